@@ -1,0 +1,3 @@
+namespace app {
+const char* appVersion() { return "2.0"; }
+}  // namespace app

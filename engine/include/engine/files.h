@@ -1,0 +1,42 @@
+#pragma once
+// The resource (read-only), documents and temporary directories, and whole
+// file reads and writes. Every save the app makes goes through writeAtomic.
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+enum class Dir { Resource, Documents, Temporary };
+
+class Files {
+ public:
+  // Empty documentsDir: $XDG_DATA_HOME/nubaandfidrel (or ~/.local/share/...);
+  // empty tempDir: the system's temporary directory. Both are created.
+  Files(std::string resourceDir, std::string documentsDir, std::string tempDir);
+
+  const std::string& dir(Dir d) const;
+  // The full path of a file in a directory (Corona's pathForFile).
+  std::string pathFor(const std::string& name, Dir d = Dir::Resource) const;
+  bool exists(const std::string& path) const;
+
+  std::optional<std::string> read(const std::string& path) const;
+  // Plain write; false on failure (logged).
+  bool write(const std::string& path, const std::string& data) const;
+  // Temporary file beside the target, flush, rename: the old or the new
+  // file, never a torn one.
+  bool writeAtomic(const std::string& path, const std::string& data) const;
+  bool rename(const std::string& from, const std::string& to) const;
+  bool remove(const std::string& path) const;
+
+  // JSON (nested lists and records). Missing or undecodable files are logged
+  // and give nullopt.
+  std::optional<nlohmann::json> loadJson(const std::string& name, Dir d = Dir::Resource) const;
+  bool saveJson(const std::string& name, const nlohmann::json& value, Dir d = Dir::Documents) const;
+
+ private:
+  std::string resource_, documents_, temp_;
+};
+
+}  // namespace engine

@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "engine/display.h"
+
+TEST(Display, Placeholder) { SUCCEED(); }
