@@ -1,0 +1,41 @@
+#pragma once
+// The window (or the offscreen surface when headless), its GL renderer and
+// the event pump. SDL stays behind this header.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Canvas;
+class Runtime;
+
+struct PlatformOptions {
+  bool headless = false;  // SDL's "offscreen" driver: no X server, same drawing
+  int width = 1334, height = 750;  // pixels
+  std::string title = "Nuba and Fidrel";
+};
+
+class Platform {
+ public:
+  // nullptr when no window or renderer can be made (logged).
+  static std::unique_ptr<Platform> create(const PlatformOptions& options);
+  virtual ~Platform() = default;
+
+  virtual int width() const = 0;  // pixels
+  virtual int height() const = 0;
+  virtual Canvas& canvas() = 0;
+  // Clears, draws the runtime's stage, presents.
+  virtual void render(Runtime& runtime) = 0;
+  // Saves the last rendered frame as PNG.
+  virtual bool saveScreenshot(const std::string& path) = 0;
+  // Feeds pending window events to the runtime's input (mouse and fingers as
+  // touches, keys, arrow keys as tilt). Returns false once the user closes
+  // the window.
+  virtual bool pollEvents(Runtime& runtime) = 0;
+  // Sleeps until an event arrives or `ms` milliseconds have passed.
+  virtual void waitEvents(double ms) = 0;
+  // Milliseconds of real time since the platform was made.
+  virtual double ticks() const = 0;
+};
+
+}  // namespace engine
