@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/canvas.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 
@@ -207,7 +208,7 @@ void Group::draw(Canvas& canvas, const Matrix& world, float a) const {
   Matrix m = world * Matrix::translate(o.x, o.y);
   for (const auto& c : children_) {
     if (!c->isVisible || c->alpha <= 0) continue;
-    c->draw(canvas, m * c->localMatrix(), a * c->alpha);
+    drawObject(canvas, *c, m * c->localMatrix(), a * c->alpha);  // masks and layers
   }
 }
 

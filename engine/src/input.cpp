@@ -21,6 +21,7 @@ void collect(const Group& g, float cx, float cy, std::vector<DisplayObject*>& ou
   for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
     DisplayObject* c = it->get();
     if (!takesTouches(*c)) continue;
+    if (!c->maskAllows(cx, cy)) continue;  // masked out: the object and, for a group, its children
     if (auto sub = dynamic_cast<Group*>(c)) {
       size_t before = out.size();
       collect(*sub, cx, cy, out);

@@ -54,6 +54,7 @@ Runtime::Runtime(const RuntimeOptions& o)
 
 Runtime::~Runtime() {
   // Scenes first: their destroy phases may still reach the services.
+  scenes_->shutdown();  // while rt().scenes() is still reachable
   scenes_.reset();
   stage_->removeAll();
   audio_.reset();

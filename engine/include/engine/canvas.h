@@ -4,6 +4,8 @@
 // tests implement it.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine/display.h"
 #include "engine/geometry.h"
@@ -33,7 +35,48 @@ class Canvas {
   // tex may be nullptr for flat colour.
   virtual void drawTriangles(Texture* tex, const Vertex* vertices, int vertexCount,
                              const int* indices, int indexCount, BlendMode blend) = 0;
+  // Limits drawing to a rectangle of target pixels until the matching
+  // popClip; nested clips intersect. Backends without clipping draw
+  // everything.
+  virtual void pushClip(const Bounds& pixels) {}
+  virtual void popClip() {}
+
+  // Offscreen layers, for masks and isolated groups. A backend without them
+  // returns false from beginLayer and the object is drawn straight (unmasked).
+  // Layers nest; each covers `area` (target pixels, clipped to the target)
+  // and starts transparent.
+  virtual bool beginLayer(const Bounds& area) { return false; }
+  // Multiplies the current layer by the mask's luminance (times its alpha).
+  // corners: the mask image's top-left, top-right, bottom-right and
+  // bottom-left in target pixels; the layer outside them is cleared.
+  virtual void maskLayer(const ImageSource& mask, const Point corners[4]) {}
+  // Draws the current layer onto the target beneath it and ends it.
+  virtual void endLayer(float alpha, BlendMode blend) {}
+
+  // Capture: drawing goes into a new width x height target cleared to
+  // `clear` until endCapture, which reads it back as straight RGBA8 rows,
+  // top first. Only outside a frame or layer.
+  virtual bool beginCapture(int width, int height, const Color& clear) { return false; }
+  virtual bool endCapture(std::vector<std::uint8_t>& rgba) { return false; }
+
+  // While set, the triangles drawn use this mode instead of their own (an
+  // object drawn into its layer normally, the layer then drawn in its mode).
+  void forceBlend(std::optional<BlendMode> mode) { forcedBlend_ = mode; }
+  BlendMode blendFor(BlendMode requested) const { return forcedBlend_.value_or(requested); }
+
+ private:
+  std::optional<BlendMode> forcedBlend_;
 };
+
+// The canvas of the open platform, for captures made outside a frame;
+// nullptr when none is open. The platform sets and clears it.
+Canvas* activeCanvas();
+void setActiveCanvas(Canvas* canvas);
+
+// Draws one child as its group does: through a layer when the object has a
+// mask or is an isolated group, else with its own draw function. alpha
+// already includes the object's own.
+void drawObject(Canvas& canvas, const DisplayObject& object, const Matrix& world, float alpha);
 
 // Helpers used by the display objects' draw functions.
 void drawQuad(Canvas& canvas, Texture* tex, const Matrix& m, const Bounds& local,

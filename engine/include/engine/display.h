@@ -98,7 +98,13 @@ class ListenerList {
   int depth_ = 0;
 };
 
+// Erase clears what lies beneath (to transparent) inside an isolated or
+// masked group, or a capture; elsewhere it leaves black.
 enum class BlendMode { Normal, Add, Multiply, Screen, Erase };
+
+// A touch on a masked object counts where the mask's luminance (times its
+// alpha, 0..1) is above this.
+constexpr float kMaskHitThreshold = 0.5f;
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
@@ -142,6 +148,24 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // Whether a point in content coordinates lands on the object's own area.
   virtual bool hitTest(float cx, float cy) const;
 
+  // An image mask: where the mask is light the object shows, where it is
+  // dark, and everywhere outside the mask image, it is hidden; touches reach
+  // the object (for a group: its children) only where the mask passes
+  // kMaskHitThreshold. The mask's centre lies at (maskX, maskY) in the
+  // object's local coordinates, one unit per mask pixel times maskScaleX/Y.
+  float maskX = 0, maskY = 0, maskScaleX = 1, maskScaleY = 1;
+  // Path relative to the resource directory. A mask that does not load is
+  // logged and leaves the object unmasked; an empty path removes the mask.
+  bool setMask(const std::string& path);
+  void setMask(std::shared_ptr<const ImageSource> mask);  // nullptr removes
+  void removeMask() { mask_.reset(); }
+  const std::shared_ptr<const ImageSource>& mask() const { return mask_; }
+  // Whether a point in content coordinates passes the mask (true unmasked).
+  bool maskAllows(float cx, float cy) const;
+  // The mask image's corners (top-left, top-right, bottom-right,
+  // bottom-left) in local coordinates; false without a usable mask.
+  bool maskCorners(Point out[4]) const;
+
   // Numeric properties by name, for transitions: x, y, xScale, yScale,
   // rotation, alpha, width, height, anchorX, anchorY, and what subclasses add.
   virtual bool getProperty(std::string_view prop, float& out) const;
@@ -171,6 +195,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   Group* parent_ = nullptr;
   bool removed_ = false;
   ListenerList listeners_;
+  std::shared_ptr<const ImageSource> mask_;
 };
 
 class Group : public DisplayObject {
@@ -180,6 +205,9 @@ class Group : public DisplayObject {
   // When set, the group's content is placed so that the anchor point of its
   // content bounds lies on the group's origin (an "anchored group").
   bool anchorChildren = false;
+  // Drawn offscreen and then onto the screen as one picture: the group's
+  // alpha applies to the whole, and Erase inside it leaves transparency.
+  bool isolated = false;
 
   void insert(std::shared_ptr<DisplayObject> child);
   void insert(int index, std::shared_ptr<DisplayObject> child);  // 0-based, clamped
@@ -216,13 +244,33 @@ class Group : public DisplayObject {
   std::vector<std::shared_ptr<DisplayObject>> children_;
 };
 
+// An image painted inside a shape. At scale 1 the image is stretched over
+// the shape's box; it is then scaled, turned about the box centre and moved
+// by (x, y) times the box size. Where it leaves gaps it repeats.
+struct ImageFill {
+  std::shared_ptr<const ImageSource> source;
+  float scaleX = 1, scaleY = 1;
+  float rotation = 0;  // degrees, clockwise on screen
+  float x = 0, y = 0;
+  bool repeat = true;  // false: the gaps show the image's edge pixels
+};
+
 class Shape : public DisplayObject {
  public:
-  Color fill{1, 1, 1, 1};
+  Color fill{1, 1, 1, 1};  // also tints the fill image
   Color stroke{0, 0, 0, 0};
   float strokeWidth = 0;
+  ImageFill imageFill;
   void setFillColor(float r, float g, float b, float a = 1) { fill = {r, g, b, a}; }
   void setStrokeColor(float r, float g, float b, float a = 1) { stroke = {r, g, b, a}; }
+  // Path relative to the resource directory; false (logged) when the image
+  // does not load, and the shape keeps its flat fill. Resets the fill's
+  // scale, rotation and offset.
+  bool setFillImage(const std::string& path);
+  void clearFillImage() { imageFill = ImageFill{}; }
+  // Adds fillScaleX, fillScaleY, fillRotation, fillX and fillY.
+  bool getProperty(std::string_view prop, float& out) const override;
+  bool setProperty(std::string_view prop, float value) override;
 };
 
 class Rect : public Shape {
@@ -304,9 +352,21 @@ class Image : public DisplayObject {
   Bounds localBounds() const override { return anchoredRect(w_, h_); }
   void draw(Canvas& canvas, const Matrix& world, float alpha) const override;
 
+  // Pixelate effect: the picture drawn in square-ish blocks of about this
+  // many display units; 1 or less is off. Animatable as "pixelate" (or
+  // "blockSize").
+  float pixelate = 0;
+  bool getProperty(std::string_view prop, float& out) const override;
+  bool setProperty(std::string_view prop, float value) override;
+
  private:
+  const ImageSource* pixelated(int columns, int rows) const;
+
   std::shared_ptr<const ImageSource> source_;
   float w_, h_;
+  // The block picture of the last block grid drawn.
+  mutable std::shared_ptr<ImageSource> pixelated_;
+  mutable int pixelColumns_ = 0, pixelRows_ = 0;
 };
 
 enum class TextAlign { Left, Center, Right };

@@ -1,6 +1,10 @@
 #pragma once
 // Easing curves: progress 0..1 in, eased progress out (may overshoot for
-// back and elastic). "continuousLoop" goes there and back.
+// back and elastic). The classic curves: back overshoots with 1.70158,
+// elastic swings with period 0.3 and amplitude 1 (0.45 for inOut); the outIn
+// forms run the out curve over the first half and the in curve over the
+// second. "continuousLoop" goes there and back on a sine: 0 -> 1 at the
+// half -> 0, symmetric about the half.
 #include <string_view>
 
 namespace engine {
@@ -53,8 +57,10 @@ float continuousLoop(float t);
 }  // namespace easing
 
 // By name: "linear", "inQuad", "outInBounce", "continuousLoop"...; also
-// accepts the "easing." prefix and the "inOutSine"-style lowercase forms.
-// Unknown names give nullptr.
+// accepts the "easing." prefix, any letter case ("inoutsine") and the
+// "easeInBack" forms of layout files, where the plain "easeIn", "easeOut",
+// "easeInOut" and "easeOutIn" are the quadratic curves. Unknown names give
+// nullptr.
 EasingFn easingByName(std::string_view name);
 
 }  // namespace engine

@@ -13,14 +13,19 @@ enum class Dir { Resource, Documents, Temporary };
 class Files {
  public:
   // Empty documentsDir: $XDG_DATA_HOME/nubaandfidrel (or ~/.local/share/...);
-  // empty tempDir: the system's temporary directory. Both are created.
+  // empty tempDir: nubaandfidrel-<uid> in $TMPDIR (or /tmp). Both are created.
   Files(std::string resourceDir, std::string documentsDir, std::string tempDir);
 
   const std::string& dir(Dir d) const;
-  // The full path of a file in a directory (Corona's pathForFile).
+  // The full path of a file in a directory. Relative names resolve under the
+  // directory (an absolute name is kept for the resource directory). Names
+  // for Documents and Temporary come from data: one with a ".." component is
+  // refused (logged) and gives an empty path.
   std::string pathFor(const std::string& name, Dir d = Dir::Resource) const;
   bool exists(const std::string& path) const;
 
+  // The whole file, bytes as they are; nullopt when it cannot be read (a
+  // missing file is not logged: callers probe with it).
   std::optional<std::string> read(const std::string& path) const;
   // Plain write; false on failure (logged).
   bool write(const std::string& path, const std::string& data) const;

@@ -1,8 +1,10 @@
 #pragma once
 // The window (or the offscreen surface when headless), its GL renderer and
 // the event pump. SDL stays behind this header.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -28,6 +30,9 @@ class Platform {
   virtual void render(Runtime& runtime) = 0;
   // Saves the last rendered frame as PNG.
   virtual bool saveScreenshot(const std::string& path) = 0;
+  // The last rendered frame as RGBA8 rows, top first; false before the first
+  // render or when the backend cannot read back.
+  virtual bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) { return false; }
   // Feeds pending window events to the runtime's input (mouse and fingers as
   // touches, keys, arrow keys as tilt). Returns false once the user closes
   // the window.

@@ -17,7 +17,13 @@ struct ImageSource {
   // RGBA8 pixels, kept for masks and hit tests; may be released after upload.
   std::vector<std::uint8_t> pixels;
   mutable std::shared_ptr<Texture> texture;  // set by the canvas on first draw
+  // Its luminance as coverage, made by the canvas when it serves as a mask.
+  mutable std::shared_ptr<Texture> maskTexture;
+  bool nearest = false;  // sampled without smoothing (block pictures)
   bool valid() const { return width > 0 && height > 0; }
+  // Luminance times alpha (0..1) of the pixel at (x, y); 0 outside or
+  // without pixels.
+  float coverage(int x, int y) const;
 };
 
 struct TextLayout {
@@ -33,17 +39,32 @@ class Resources {
   explicit Resources(std::string resourceDir);
   ~Resources();
   const std::string& resourceDir() const { return resourceDir_; }
+  // Relative paths resolve against the resource directory.
+  std::string resolve(const std::string& path) const;
   // Cached by resolved path; missing files are logged once and give an
   // invalid source.
   std::shared_ptr<const ImageSource> image(const std::string& path);
+  // align: 0 left, 1 center, 2 right (TextAlign). wrapWidth 0: no wrapping.
   std::shared_ptr<TextLayout> layoutText(const std::string& text, const std::string& font,
                                          float fontSize, float wrapWidth, int align);
+  // The font file a name stands for (see fonts.cpp for the search order).
+  std::string fontFile(const std::string& font);
+  // Pixels per design unit of text layouts; the window may raise it so that
+  // text stays crisp when the content is scaled up.
+  int pixelScale() const { return pixelScale_; }
+  void setPixelScale(int scale) { pixelScale_ = scale < 1 ? 1 : scale; }
   void clear();
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string resourceDir_;
+  int pixelScale_ = 2;
 };
+
+// Image files outside the cache (screenshots, tools, tests): RGBA8 rows, top
+// first. loadImageFile fails quietly (callers say what failed); savePng logs.
+bool loadImageFile(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba);
+bool savePng(const std::string& path, int width, int height, const std::uint8_t* rgba);
 
 }  // namespace engine

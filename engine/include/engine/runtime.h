@@ -69,6 +69,7 @@ class Runtime {
   // Application-wide events: "enterFrame", "key", "accelerometer" and custom ones.
   ListenerId addEventListener(std::string name, Listener fn) { return appListeners_.add(std::move(name), std::move(fn)); }
   bool removeEventListener(ListenerId id) { return appListeners_.remove(id); }
+  bool hasEventListener(std::string_view name) const { return appListeners_.has(name); }
   bool dispatchEvent(Event& event);
 
   // Runs one frame at time `ms`: timers, transitions, scene fades, enterFrame.

@@ -2,8 +2,34 @@
 // Named scenes and overlays with create, show, hide and destroy phases and
 // fade effects. Fades are the manager's own: cancelling transitions never
 // reaches them.
+//
+// Rules the app can rely on:
+// - A change A -> B runs: B create (when B does not exist), B show "will",
+//   A hide "will", the effect, A hide "did", B show "did". A hidden scene
+//   keeps its objects (its view hidden) until it is removed.
+// - Effects: "" is instant; "fade" fades the old view out over the first
+//   half of the time and the new one in over the second half (with no old
+//   scene the first half shows nothing); "crossFade" does both at once. An
+//   overlay fades in (or out) over the whole time with either. An unknown
+//   effect is logged and runs instantly.
+// - Going to the current scene is logged and ignored; go elsewhere or
+//   remove it first to build it anew.
+// - A request made while a scene's phase runs (goto, overlays, removals)
+//   waits until the manager's step returns, then runs in order of asking.
+// - A change asked for while a fade runs first finishes the running one at
+//   once (its "did" phases run), then starts.
+// - A removal of a scene taking part in a running change (coming, leaving,
+//   or the overlay fading) waits for the end of that change. Removing the
+//   current scene leaves no current scene; removing the open overlay hides
+//   it. An open overlay is always hidden before the scene under it goes, so
+//   an overlay's `parent` outlives it.
+// - Going to a scene with an overlay open hides the overlay at once (hide
+//   phases, then destroy) before the change. Only one overlay is open:
+//   showing another hides the first. A hidden overlay is destroyed.
+// - During a fade every touch and tap is swallowed (a touch already focused
+//   on an object keeps going there); keys are not blocked.
+// - Destroying the manager runs destroy on every scene, the overlay first.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -49,6 +75,8 @@ class SceneManager {
   using Factory = std::function<std::unique_ptr<Scene>()>;
   SceneManager();
   ~SceneManager();
+  SceneManager(const SceneManager&) = delete;
+  SceneManager& operator=(const SceneManager&) = delete;
 
   void registerScene(const std::string& name, Factory factory);
   bool isRegistered(const std::string& name) const;
@@ -59,6 +87,11 @@ class SceneManager {
   void hideOverlay(const std::string& effect = "", double time = 0);
   void removeScene(const std::string& name);
   void removeHidden();
+  // Drops any running fade without its "did" phases and runs destroy on
+  // every scene, the overlay first. The destructor does the same.
+  void removeAll();
+  // Destroys every scene for good and drops later requests (runtime teardown).
+  void shutdown();
 
   std::string currentName() const;
   std::string overlayName() const;
@@ -67,6 +100,8 @@ class SceneManager {
   Scene* overlay() const;
   Scene* find(const std::string& name) const;
   bool inTransition() const;
+  // The group holding the scene views, at the bottom of the stage.
+  Group& group() const;
 
   void update(double nowMs);
 

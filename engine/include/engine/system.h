@@ -9,7 +9,19 @@ struct SystemSettings {
   std::string deviceId;              // empty: a stable id made from the machine id
   std::string uiLanguage;            // empty: from LANG/LC_ALL
   std::string localeCountry;         // empty: from LANG/LC_ALL
+  std::string localeLanguage;        // empty: uiLanguage, else from LANG/LC_ALL
 };
+
+// A POSIX locale name ("de_DE.UTF-8") split into its language ("de") and
+// country ("DE"); "C", "POSIX" and names that are not locales give "en" and
+// no country.
+struct LocaleName {
+  std::string language = "en";
+  std::string country;
+};
+LocaleName parseLocaleName(const std::string& name);
+// The locale of messages: the first of LC_ALL, LC_MESSAGES and LANG that is set.
+LocaleName environmentLocale();
 
 class System {
  public:
@@ -24,7 +36,7 @@ class System {
   bool idleTimer() const { return idleTimer_; }
   void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
   bool statusBarHidden() const { return statusBarHidden_; }
-  // Logged only on a desktop.
+  // Logged and recorded: a desktop build opens nothing.
   void openURL(const std::string& url);
   const std::string& lastOpenedURL() const { return lastURL_; }
 

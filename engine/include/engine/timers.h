@@ -23,14 +23,16 @@ class Timers {
  public:
   using Callback = std::function<void(const TimerEvent&)>;
   // iterations: 1 once, n times, 0 or -1 endless. A delay below one frame
-  // fires on the next frame. With an owner, the timer is dropped (never
-  // fires) once the owner is gone.
+  // fires on the next frame, and a repeating timer fires at most once per
+  // frame. With an owner, the timer is dropped (never fires) once the owner
+  // is gone. Cancelling or creating timers from a callback is safe.
   TimerHandle performWithDelay(double delayMs, Callback fn, int iterations = 1, Lifetime owner = {});
   bool cancel(TimerHandle h);
   bool pause(TimerHandle h);
   bool resume(TimerHandle h);
   void cancelAll();
   bool isActive(TimerHandle h) const;
+  // Pending timers, paused ones included.
   int count() const;
   // Fires the timers due at `nowMs`, in order of due time.
   void update(double nowMs);
@@ -39,10 +41,14 @@ class Timers {
 
  private:
   struct Entry;
+  Entry* find(TimerHandle h) const;
+  void compact();
+
   std::vector<Entry*> due_;  // reused per update
   std::vector<std::shared_ptr<Entry>> entries_;
   double now_ = 0;
   std::uint64_t nextId_ = 1;
+  bool updating_ = false;  // entries are only marked done, and dropped after the update
 };
 
 }  // namespace engine

@@ -39,11 +39,19 @@ struct Tween {
   }
 };
 
+// Start values of `to` are read when the tween starts (after its delay);
+// repeated iterations start again from them. At the end of a tween each
+// property holds exactly its end value. Callbacks may start, cancel, pause or
+// remove anything, including their own tween and its target.
 class Transitions {
  public:
   // A transition whose object is removed ends silently: no callback runs.
   TransitionHandle to(Ref<DisplayObject> target, Tween tween);
+  // Puts the object at the tween's values at once and animates it back to
+  // where it was.
   TransitionHandle from(Ref<DisplayObject> target, Tween tween);
+  // Cancelling runs onCancel; the counts are of the tweens cancelled,
+  // paused or resumed.
   bool cancel(TransitionHandle h);
   int cancel(const DisplayObject* target);
   int cancelTag(const std::string& tag);
@@ -63,9 +71,20 @@ class Transitions {
 
  private:
   struct Entry;
+  TransitionHandle add(Ref<DisplayObject> target, Tween tween, bool fromValues);
+  Entry* find(TransitionHandle h) const;
+  void step(Entry& e, double nowMs);
+  bool cancelEntry(Entry& e);
+  template <class Pred>
+  int cancelWhere(Pred pred);
+  template <class Pred>
+  int pauseWhere(Pred pred, bool pause);
+  void compact();
+
   std::vector<std::shared_ptr<Entry>> entries_;
   double now_ = 0;
   std::uint64_t nextId_ = 1;
+  int depth_ = 0;  // inside update or callbacks: entries are only marked done
 };
 
 }  // namespace engine

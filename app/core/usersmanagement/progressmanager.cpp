@@ -1,0 +1,174 @@
+#include "core/usersmanagement/progressmanager.h"
+
+#include <vector>
+
+#include "core/ads/analytics.h"
+#include "core/globals.h"
+#include "core/libs/xmlparser.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/scenes.h"
+
+namespace app {
+namespace {
+
+const char* kTag = "[Progress Manager]";
+
+// The member as an object, or nullptr when absent or of another kind.
+const nlohmann::json* objectIn(const nlohmann::json& parent, const std::string& key) {
+  auto it = parent.find(key);
+  return it != parent.end() && it->is_object() ? &*it : nullptr;
+}
+
+// The member as an object, made (or, when of another kind, replaced) first.
+nlohmann::json& objectFor(nlohmann::json& parent, const std::string& key) {
+  auto it = parent.find(key);
+  if (it != parent.end() && !it->is_object())
+    engine::log(std::string(kTag) + " - Error: " + key + " is not an object; it is replaced");
+  if (it == parent.end() || !it->is_object()) parent[key] = nlohmann::json::object();
+  return parent[key];
+}
+
+}  // namespace
+
+void ProgressManager::ensureLoaded() {
+  if (!loaded_) load();
+}
+
+void ProgressManager::load() {
+  loaded_ = true;
+  pData = nlohmann::json::object();
+  const engine::Files& files = engine::rt().files();
+  const std::string path = files.pathFor(kProgressFileName, engine::Dir::Documents);
+  if (!files.exists(path)) return;
+  std::optional<std::string> text = files.read(path);
+  nlohmann::json parsed = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  if (text && !parsed.is_discarded() && parsed.is_object()) {
+    pData = std::move(parsed);
+    return;
+  }
+  // Never overwrite progress that merely failed to decode: keep it aside.
+  const std::string bad = path + ".bad";
+  if (files.rename(path, bad))
+    engine::log(std::string(kTag) + " - Error: " + kProgressFileName + " does not decode; kept as " + bad +
+                ", starting with no progress");
+  else
+    engine::log(std::string(kTag) + " - Error: " + kProgressFileName + " does not decode; starting with no progress");
+}
+
+bool ProgressManager::save() {
+  ensureLoaded();
+  return engine::rt().files().saveJson(kProgressFileName, pData, engine::Dir::Documents);
+}
+
+std::string ProgressManager::gameIdOf(const PlayableGame* game) {
+  if (game && !game->pName.empty()) return game->pName;
+  return gBookManager ? gBookManager->getCurrentSceneName() : std::string();
+}
+
+void ProgressManager::gameCompleted(PlayableGame* game, std::optional<CompletionData> data) {
+  // The overlay is built at once, so its sticker award sees the game as not
+  // yet completed at its first win.
+  engine::SceneOptions options;
+  options.params.set("gameitem", game ? game->gameRef() : GameRef());
+  if (data) options.params.set("data", *data);
+  engine::rt().scenes().showOverlay(kGameCompletedScene, std::move(options));
+
+  const std::string gameId = gameIdOf(game);
+  const std::optional<int> level = data ? data->level : std::nullopt;
+  completeGame(gBookManager ? gBookManager->pId : std::string(), gameId, level);
+  nlohmann::json params = nlohmann::json::object();
+  if (!gameId.empty()) params["game_id"] = gameId;
+  analyticsLog("game_completed", params);
+}
+
+void ProgressManager::completeGame(const std::string& bookId, const std::string& gameId, std::optional<int> level) {
+  if (bookId.empty() || gameId.empty()) return;
+  ensureLoaded();
+  nlohmann::json& entry = objectFor(objectFor(pData, bookId), gameId);
+  if (!entry.contains("completed")) entry["completed"] = true;
+  if (level) {
+    auto stored = entry.find("level");
+    if (stored == entry.end() || !stored->is_number() || stored->get<double>() < *level) entry["level"] = *level;
+  }
+  save();
+}
+
+int ProgressManager::getGameLevel(const std::string& bookId, const std::string& gameId) {
+  if (bookId.empty() || gameId.empty()) return 0;
+  ensureLoaded();
+  const nlohmann::json* book = objectIn(pData, bookId);
+  const nlohmann::json* entry = book ? objectIn(*book, gameId) : nullptr;
+  if (!entry) return 0;
+  auto level = entry->find("level");
+  return level != entry->end() && level->is_number() ? static_cast<int>(level->get<double>()) : 0;
+}
+
+std::optional<bool> ProgressManager::isGameCompleted(const std::string& bookId, const std::string& gameId) {
+  if (bookId.empty() || gameId.empty()) return std::nullopt;
+  ensureLoaded();
+  const nlohmann::json* book = objectIn(pData, bookId);
+  const nlohmann::json* entry = book ? objectIn(*book, gameId) : nullptr;
+  if (!entry) return false;
+  auto completed = entry->find("completed");
+  return completed != entry->end() && completed->is_boolean() && completed->get<bool>();
+}
+
+std::string ProgressManager::getStickerStatus(const std::string& stickerId) {
+  ensureLoaded();
+  const nlohmann::json* stickers = objectIn(pData, "stickers");
+  if (stickers) {
+    auto it = stickers->find(stickerId);
+    if (it != stickers->end() && it->is_string()) return it->get<std::string>();
+  }
+  return "TOWIN";
+}
+
+std::optional<std::string> ProgressManager::giveSticker(PlayableGame* game) {
+  ensureLoaded();
+  const std::string gameId = gameIdOf(game);
+  std::optional<std::string> sticker;
+  if (!isGameCompleted(gLastSubmenu.value_or("fidrel"), gameId).value_or(false)) {
+    if (!gameId.empty()) sticker = gameId;
+  } else {
+    sticker = getNextFreeSticker();
+  }
+  if (sticker) {
+    nlohmann::json& stickers = objectFor(pData, "stickers");
+    auto it = stickers.find(*sticker);
+    if (it == stickers.end() || !it->is_string()) stickers[*sticker] = "TOPLACE";
+  }
+  save();
+  return sticker;
+}
+
+std::optional<std::string> ProgressManager::getNextFreeSticker() {
+  ensureLoaded();
+  std::vector<std::optional<std::string_view>> free;
+  auto root = newParser().loadFile(kStickerCatalogue);
+  const XmlElement* catalogue = root ? root->child("stickers") : nullptr;
+  if (catalogue) {
+    for (const XmlElement* item : catalogue->children("item"))
+      if (!item->hasAttr("locked")) free.push_back(item->attr("id"));
+  } else {
+    engine::log(std::string(kTag) + " - Error: no sticker catalogue in " + kStickerCatalogue);
+  }
+  // The count rises at every use of this rule, also past the end.
+  auto given = pData.find("givenStickers");
+  const long count = (given != pData.end() && given->is_number() ? static_cast<long>(given->get<double>()) : 0) + 1;
+  pData["givenStickers"] = count;
+  if (count < 1 || count > static_cast<long>(free.size())) return std::nullopt;
+  const auto id = free[static_cast<size_t>(count - 1)];
+  return id ? std::optional<std::string>(*id) : std::nullopt;
+}
+
+void ProgressManager::placeSticker(const std::string& stickerId) {
+  ensureLoaded();
+  nlohmann::json* stickers = pData.contains("stickers") && pData["stickers"].is_object() ? &pData["stickers"] : nullptr;
+  if (!stickers || !stickers->contains(stickerId)) return;
+  (*stickers)[stickerId] = "PLACED";
+  save();
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+// The command line of nubaandfidrel.
+#include <string>
+#include <vector>
+
+namespace app::shell {
+
+struct Options {
+  bool headless = false;
+  int windowWidth = 1334, windowHeight = 750;  // pixels
+  std::string resources;   // empty: the build's content tree
+  std::string documents;   // empty: the user's data directory
+  std::string lang;        // empty: from the environment
+  std::string platform;    // empty: the system default ("Android")
+  std::string scene;       // empty: the first scene
+  std::string script;
+  std::string screenshot;
+  double quitAfterMs = -1;  // < 0: none
+  bool debug = false;
+  bool help = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the arguments are good
+  bool ok() const { return error.empty(); }
+};
+
+// Arguments without the program name. Values follow their option as the
+// next argument or after '=' ("--window=800x600").
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace app::shell

@@ -1,0 +1,68 @@
+#include "shell/shell.h"
+
+#include <memory>
+#include <optional>
+
+#include "engine/audio.h"
+#include "engine/demo_scene.h"
+#include "engine/log.h"
+#include "engine/loop.h"
+#include "engine/platform.h"
+#include "engine/runtime.h"
+#include "engine/scenes.h"
+#include "engine/script.h"
+
+namespace app::shell {
+
+int run(const Options& o) {
+  // Logging stays on; the app's own start-up decides later whether a run
+  // without --debug goes quiet.
+  std::optional<engine::ScriptPlayer> script;
+  if (!o.script.empty()) {
+    auto s = engine::Script::load(o.script);
+    if (!s) return 1;
+    script.emplace(std::move(*s));
+  }
+
+  engine::RuntimeOptions ro;
+  ro.windowWidth = o.windowWidth;
+  ro.windowHeight = o.windowHeight;
+  ro.resourceDir = o.resources;
+  ro.documentsDir = o.documents;
+  ro.virtualAudio = o.headless;
+  if (!o.platform.empty()) ro.system.platform = o.platform;
+  ro.system.uiLanguage = o.lang;
+
+  engine::PlatformOptions po;
+  po.headless = o.headless;
+  po.width = o.windowWidth;
+  po.height = o.windowHeight;
+  auto platform = engine::Platform::create(po);
+  if (!platform) {
+    engine::log("[Shell] - Error: no window or renderer, quitting");
+    return 1;
+  }
+  engine::Runtime runtime(ro);
+  if (platform->width() != o.windowWidth || platform->height() != o.windowHeight)
+    runtime.setWindowSize(platform->width(), platform->height());
+
+  // Headless runs keep time with the virtual mixer; a window without a
+  // sound card falls back to it too.
+  std::unique_ptr<engine::Audio> audio;
+  if (!o.headless) audio = engine::makeSdlAudio();
+  if (!audio) audio = engine::makeVirtualAudio();
+  runtime.setAudio(std::move(audio));
+
+  engine::registerDemoScene(runtime.scenes());
+  runtime.scenes().gotoScene(o.scene.empty() ? engine::kDemoSceneName : o.scene);
+
+  engine::LoopOptions lo;
+  lo.virtualTime = o.headless;
+  lo.quitAfterMs = o.quitAfterMs;
+  lo.script = script ? &*script : nullptr;
+  lo.screenshot = o.screenshot;
+  const engine::LoopResult result = engine::runLoop(runtime, platform.get(), lo);
+  return result.screenshotsOk ? 0 : 1;
+}
+
+}  // namespace app::shell

@@ -1,0 +1,333 @@
+#include "sdl/sdl_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+
+namespace engine {
+namespace {
+
+SDL_BlendMode compose(SDL_BlendFactor src, SDL_BlendFactor dst, SDL_BlendFactor srcA, SDL_BlendFactor dstA) {
+  return SDL_ComposeCustomBlendMode(src, dst, SDL_BLENDOPERATION_ADD, srcA, dstA, SDL_BLENDOPERATION_ADD);
+}
+
+Uint8 toByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+}  // namespace
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, bool customBlend)
+    : link_(std::make_shared<SdlRendererLink>()), renderer_(renderer), premultiplied_(customBlend) {
+  link_->renderer = renderer;
+  if (premultiplied_) {
+    // Premultiplied alpha throughout: textures and vertex colours are
+    // multiplied on the way in, which makes every mode exact and keeps
+    // filtered edges free of dark fringes.
+    const auto one = SDL_BLENDFACTOR_ONE, zero = SDL_BLENDFACTOR_ZERO, invSrcA = SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+    modes_[static_cast<int>(BlendMode::Normal)] = compose(one, invSrcA, one, invSrcA);
+    modes_[static_cast<int>(BlendMode::Add)] = compose(one, one, one, invSrcA);
+    modes_[static_cast<int>(BlendMode::Multiply)] = compose(SDL_BLENDFACTOR_DST_COLOR, invSrcA, zero, one);
+    modes_[static_cast<int>(BlendMode::Screen)] = compose(one, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, one, invSrcA);
+    modes_[static_cast<int>(BlendMode::Erase)] = compose(zero, invSrcA, zero, invSrcA);
+    // Masks scale the layer by the mask's coverage, and clear outside it.
+    maskMode_ = compose(zero, SDL_BLENDFACTOR_SRC_ALPHA, zero, SDL_BLENDFACTOR_SRC_ALPHA);
+    clearMode_ = compose(zero, zero, zero, zero);
+  } else {
+    // SDL's own modes on straight alpha: close enough for a fallback.
+    modes_[static_cast<int>(BlendMode::Normal)] = SDL_BLENDMODE_BLEND;
+    modes_[static_cast<int>(BlendMode::Add)] = SDL_BLENDMODE_ADD;
+    modes_[static_cast<int>(BlendMode::Multiply)] = SDL_BLENDMODE_MUL;
+    modes_[static_cast<int>(BlendMode::Screen)] = SDL_BLENDMODE_ADD;
+    modes_[static_cast<int>(BlendMode::Erase)] = SDL_BLENDMODE_BLEND;
+    maskMode_ = clearMode_ = SDL_BLENDMODE_NONE;
+  }
+}
+
+SdlCanvas::~SdlCanvas() {
+  for (Surface& s : surfaces_)
+    if (s.texture) SDL_DestroyTexture(s.texture);
+  if (capture_) SDL_DestroyTexture(capture_);
+  link_->renderer = nullptr;
+}
+
+Texture* SdlCanvas::cached(std::shared_ptr<Texture>& slot, const std::uint8_t* rgba, int w, int h,
+                           const std::string& what, bool nearest, bool premultiply) {
+  if (auto* t = dynamic_cast<SdlTexture*>(slot.get()); t && t->link() == link_.get()) return t->sdl() ? t : nullptr;
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (tex) {
+    const std::uint8_t* data = rgba;
+    if (premultiplied_ && premultiply) {
+      upload_.resize(static_cast<size_t>(w) * h * 4);
+      for (size_t i = 0; i < upload_.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        upload_[i] = static_cast<std::uint8_t>((rgba[i] * a + 127) / 255);
+        upload_[i + 1] = static_cast<std::uint8_t>((rgba[i + 1] * a + 127) / 255);
+        upload_[i + 2] = static_cast<std::uint8_t>((rgba[i + 2] * a + 127) / 255);
+        upload_[i + 3] = static_cast<std::uint8_t>(a);
+      }
+      data = upload_.data();
+    }
+    if (SDL_UpdateTexture(tex, nullptr, data, w * 4) != 0) {
+      SDL_DestroyTexture(tex);
+      tex = nullptr;
+    } else {
+      SDL_SetTextureScaleMode(tex, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
+  }
+  // A failed upload is remembered (as an empty texture) so it is logged once.
+  if (!tex) log("[Render] - Error: cannot upload texture for " + what + " (" + SDL_GetError() + ")");
+  slot = std::make_shared<SdlTexture>(link_, tex, w, h);
+  return tex ? slot.get() : nullptr;
+}
+
+Texture* SdlCanvas::texture(const ImageSource& source) {
+  if (!source.valid() || source.pixels.size() < static_cast<size_t>(source.width) * source.height * 4) return nullptr;
+  return cached(source.texture, source.pixels.data(), source.width, source.height, source.path, source.nearest);
+}
+
+Texture* SdlCanvas::maskTexture(const ImageSource& mask) {
+  if (!mask.valid() || mask.pixels.size() < static_cast<size_t>(mask.width) * mask.height * 4) return nullptr;
+  if (auto* t = dynamic_cast<SdlTexture*>(mask.maskTexture.get()); t && t->link() == link_.get())
+    return t->sdl() ? t : nullptr;
+  // White at the coverage's opacity, already premultiplied.
+  std::vector<std::uint8_t> rgba(static_cast<size_t>(mask.width) * mask.height * 4);
+  for (int y = 0; y < mask.height; ++y)
+    for (int x = 0; x < mask.width; ++x) {
+      const auto c = static_cast<std::uint8_t>(std::lround(mask.coverage(x, y) * 255.f));
+      std::uint8_t* p = &rgba[(static_cast<size_t>(y) * mask.width + x) * 4];
+      p[0] = p[1] = p[2] = p[3] = c;
+    }
+  return cached(mask.maskTexture, rgba.data(), mask.width, mask.height, "the mask " + mask.path, false, false);
+}
+
+Texture* SdlCanvas::texture(const TextLayout& layout) {
+  if (layout.pixelWidth <= 0 || layout.pixelHeight <= 0 ||
+      layout.pixels.size() < static_cast<size_t>(layout.pixelWidth) * layout.pixelHeight * 4)
+    return nullptr;
+  return cached(layout.texture, layout.pixels.data(), layout.pixelWidth, layout.pixelHeight, "a text");
+}
+
+void SdlCanvas::drawTriangles(Texture* tex, const Vertex* vertices, int vertexCount, const int* indices,
+                              int indexCount, BlendMode blend) {
+  if (vertexCount <= 0 || indexCount <= 0) return;
+  SDL_Texture* sdlTex = tex ? static_cast<SdlTexture*>(tex)->sdl() : nullptr;
+  if (tex && !sdlTex) return;
+  vertices_.resize(static_cast<size_t>(vertexCount));
+  for (int i = 0; i < vertexCount; ++i) {
+    const Vertex& v = vertices[i];
+    const float a = std::clamp(v.color.a, 0.f, 1.f), k = premultiplied_ ? a : 1.f;
+    vertices_[i] = SDL_Vertex{{v.x, v.y},
+                              {toByte(v.color.r * k), toByte(v.color.g * k), toByte(v.color.b * k), toByte(a)},
+                              {v.u, v.v}};
+  }
+  const SDL_BlendMode m = mode(blendFor(blend));
+  if (sdlTex) SDL_SetTextureBlendMode(sdlTex, m);
+  else SDL_SetRenderDrawBlendMode(renderer_, m);
+  SDL_RenderGeometry(renderer_, sdlTex, vertices_.data(), vertexCount, indices, indexCount);
+  triangles_ += indexCount / 3;
+}
+
+}  // namespace engine
+
+// --- Layers and captures ---
+
+namespace engine {
+
+SdlCanvas::TargetState SdlCanvas::currentTarget() const {
+  TargetState s;
+  s.target = SDL_GetRenderTarget(renderer_);
+  s.clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+  if (s.clipped) SDL_RenderGetClipRect(renderer_, &s.clip);
+  return s;
+}
+
+void SdlCanvas::restoreTarget(const TargetState& s) {
+  // Switching targets drops the clip; put it back.
+  SDL_SetRenderTarget(renderer_, s.target);
+  SDL_RenderSetClipRect(renderer_, s.clipped ? &s.clip : nullptr);
+}
+
+void SdlCanvas::targetSize(SDL_Texture* target, int& w, int& h) const {
+  w = h = 0;
+  if (target) SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+  else SDL_GetRendererOutputSize(renderer_, &w, &h);
+}
+
+void SdlCanvas::fillQuad(const Point* c, SDL_BlendMode mode) {
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{c[i].x, c[i].y}, {0, 0, 0, 0}, {0, 0}};
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetRenderDrawBlendMode(renderer_, mode);
+  SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+}
+
+bool SdlCanvas::beginLayer(const Bounds& area) {
+  if (!premultiplied_ || !SDL_RenderTargetSupported(renderer_)) return false;
+  Level level;
+  level.below = currentTarget();
+  int w = 0, h = 0;
+  targetSize(level.below.target, w, h);
+  if (w <= 0 || h <= 0) return false;
+
+  // The layer's work stays inside the area, the target and the clip.
+  int x0 = 0, y0 = 0, x1 = w, y1 = h;
+  if (!area.empty()) {
+    x0 = std::max(x0, static_cast<int>(std::floor(area.xMin)) - 1);
+    y0 = std::max(y0, static_cast<int>(std::floor(area.yMin)) - 1);
+    x1 = std::min(x1, static_cast<int>(std::ceil(area.xMax)) + 1);
+    y1 = std::min(y1, static_cast<int>(std::ceil(area.yMax)) + 1);
+  }
+  if (level.below.clipped) {
+    const SDL_Rect& c = level.below.clip;
+    x0 = std::max(x0, c.x);
+    y0 = std::max(y0, c.y);
+    x1 = std::min(x1, c.x + c.w);
+    y1 = std::min(y1, c.y + c.h);
+  }
+  level.empty = area.empty() || x1 <= x0 || y1 <= y0;
+  level.area = level.empty ? SDL_Rect{0, 0, 1, 1} : SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+
+  for (size_t i = 0; i < surfaces_.size() && level.surface < 0; ++i)
+    if (!surfaces_[i].inUse && surfaces_[i].w == w && surfaces_[i].h == h) level.surface = static_cast<int>(i);
+  if (level.surface < 0) {
+    // Surfaces of another size (a capture's) go when they are not in use.
+    for (size_t i = 0; i < surfaces_.size();) {
+      if (!surfaces_[i].inUse && surfaces_.size() >= 8) {
+        SDL_DestroyTexture(surfaces_[i].texture);
+        surfaces_.erase(surfaces_.begin() + static_cast<long>(i));
+      } else {
+        ++i;
+      }
+    }
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!tex) {
+      log(std::string("[Render] - Error: cannot create a layer: ") + SDL_GetError());
+      return false;
+    }
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    surfaces_.push_back({tex, w, h, false});
+    level.surface = static_cast<int>(surfaces_.size()) - 1;
+  }
+  Surface& surface = surfaces_[level.surface];
+  surface.inUse = true;
+  SDL_SetRenderTarget(renderer_, surface.texture);
+  SDL_RenderSetClipRect(renderer_, &level.area);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderFillRect(renderer_, &level.area);
+  levels_.push_back(level);
+  return true;
+}
+
+void SdlCanvas::maskLayer(const ImageSource& mask, const Point corners[4]) {
+  if (levels_.empty()) return;
+  const Level& level = levels_.back();
+  const float x0 = static_cast<float>(level.area.x), y0 = static_cast<float>(level.area.y);
+  const float x1 = x0 + level.area.w, y1 = y0 + level.area.h;
+  const Point whole[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  // Twice the signed area: the mask's winding, zero when it has no extent.
+  float area2 = 0;
+  for (int i = 0; i < 4; ++i) {
+    const Point &a = corners[i], &b = corners[(i + 1) % 4];
+    area2 += a.x * b.y - b.x * a.y;
+  }
+  Texture* tex = maskTexture(mask);
+  if (!tex || std::fabs(area2) < 1e-6f) {
+    fillQuad(whole, clearMode_);  // nothing passes
+    return;
+  }
+  SDL_Vertex v[4];
+  const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{corners[i].x, corners[i].y}, {255, 255, 255, 255}, {uv[i][0], uv[i][1]}};
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_Texture* sdlTex = static_cast<SdlTexture*>(tex)->sdl();
+  SDL_SetTextureBlendMode(sdlTex, maskMode_);
+  SDL_RenderGeometry(renderer_, sdlTex, v, 4, idx, 6);
+
+  // Outside the mask: clear the half-plane beyond each edge, far enough to
+  // cover the layer whatever the mask's turn or mirroring.
+  Bounds box;
+  box.add(x0, y0);
+  box.add(x1, y1);
+  for (int i = 0; i < 4; ++i) box.add(corners[i].x, corners[i].y);
+  const float far = 2.f * (box.width() + box.height()) + 16.f;
+  const float side = area2 > 0 ? 1.f : -1.f;
+  for (int i = 0; i < 4; ++i) {
+    const Point &a = corners[i], &b = corners[(i + 1) % 4];
+    float dx = b.x - a.x, dy = b.y - a.y;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    if (len < 1e-6f) continue;
+    dx /= len;
+    dy /= len;
+    // Outward normal: to the right of the edge for a positive winding in
+    // y-down coordinates is inward, so flip.
+    const float nx = dy * side, ny = -dx * side;
+    const Point q[4] = {{a.x - dx * far, a.y - dy * far},
+                        {b.x + dx * far, b.y + dy * far},
+                        {b.x + dx * far + nx * far, b.y + dy * far + ny * far},
+                        {a.x - dx * far + nx * far, a.y - dy * far + ny * far}};
+    fillQuad(q, clearMode_);
+  }
+}
+
+void SdlCanvas::endLayer(float alpha, BlendMode blend) {
+  if (levels_.empty()) return;
+  const Level level = levels_.back();
+  levels_.pop_back();
+  Surface& surface = surfaces_[level.surface];
+  restoreTarget(level.below);
+  surface.inUse = false;
+  if (level.empty || alpha <= 0) return;
+  const float x0 = static_cast<float>(level.area.x), y0 = static_cast<float>(level.area.y);
+  const float x1 = x0 + level.area.w, y1 = y0 + level.area.h;
+  const float u0 = x0 / surface.w, v0 = y0 / surface.h, u1 = x1 / surface.w, v1 = y1 / surface.h;
+  const Uint8 a = toByte(alpha);  // the layer is premultiplied, so is its opacity
+  const SDL_Color c{a, a, a, a};
+  SDL_Vertex v[4] = {{{x0, y0}, c, {u0, v0}}, {{x1, y0}, c, {u1, v0}}, {{x1, y1}, c, {u1, v1}}, {{x0, y1}, c, {u0, v1}}};
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureBlendMode(surface.texture, mode(blend));
+  SDL_RenderGeometry(renderer_, surface.texture, v, 4, idx, 6);
+  triangles_ += 2;
+}
+
+bool SdlCanvas::beginCapture(int w, int h, const Color& clear) {
+  if (capture_ || !levels_.empty() || w <= 0 || h <= 0) return false;
+  capture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!capture_) {
+    log(std::string("[Render] - Error: cannot create a capture target: ") + SDL_GetError());
+    return false;
+  }
+  captureW_ = w;
+  captureH_ = h;
+  beforeCapture_ = currentTarget();
+  SDL_SetRenderTarget(renderer_, capture_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const float k = premultiplied_ ? clear.a : 1.f;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, toByte(clear.r * k), toByte(clear.g * k), toByte(clear.b * k), toByte(clear.a));
+  SDL_RenderClear(renderer_);
+  return true;
+}
+
+bool SdlCanvas::endCapture(std::vector<std::uint8_t>& rgba) {
+  if (!capture_) return false;
+  while (!levels_.empty()) endLayer(0, BlendMode::Normal);  // unbalanced drawing: drop it
+  rgba.resize(static_cast<size_t>(captureW_) * captureH_ * 4);
+  const bool ok =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), captureW_ * 4) == 0;
+  if (!ok) log(std::string("[Render] - Error: cannot read a capture back: ") + SDL_GetError());
+  restoreTarget(beforeCapture_);
+  SDL_DestroyTexture(capture_);
+  capture_ = nullptr;
+  if (ok && premultiplied_) {
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+      const unsigned a = rgba[i + 3];
+      if (a == 0 || a == 255) continue;
+      for (int k = 0; k < 3; ++k) rgba[i + k] = static_cast<std::uint8_t>(std::min(255u, (rgba[i + k] * 255 + a / 2) / a));
+    }
+  }
+  return ok;
+}
+
+}  // namespace engine

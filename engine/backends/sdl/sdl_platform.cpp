@@ -1,0 +1,286 @@
+#include "sdl/sdl_platform.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/runtime.h"
+
+namespace engine {
+namespace {
+
+constexpr float kTiltGravity = 0.5f;
+
+std::string keyName(SDL_Keycode sym) {
+  std::string name = SDL_GetKeyName(sym);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return name;
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> Platform::create(const PlatformOptions& options) { return SdlPlatform::open(options); }
+
+std::unique_ptr<SdlPlatform> SdlPlatform::open(const PlatformOptions& o) {
+  // Headless needs no X server: SDL's offscreen driver renders through EGL
+  // on Mesa's software GL.
+  if (o.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    log(std::string("[Platform] - Error: cannot start SDL video: ") + SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+  p->headless_ = o.headless;
+  p->start_ = std::chrono::steady_clock::now();
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!o.headless) flags |= SDL_WINDOW_RESIZABLE;
+  const int w = std::max(o.width, 1), h = std::max(o.height, 1);
+  p->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!p->window_)  // no GL at all: the software renderer still needs a window
+    p->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                  flags & ~static_cast<Uint32>(SDL_WINDOW_OPENGL));
+  if (!p->window_) {
+    log(std::string("[Platform] - Error: cannot open a window: ") + SDL_GetError());
+    return nullptr;  // the destructor quits SDL video
+  }
+
+  // SDL turns batching off when a driver is named; we want it on.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (p->renderer_) {
+    p->openGL_ = true;
+  } else {
+    log(std::string("[Platform] - Error: no OpenGL renderer (") + SDL_GetError() + "), using the software renderer");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!p->renderer_) {
+    log(std::string("[Platform] - Error: cannot create a renderer: ") + SDL_GetError());
+    return nullptr;  // the destructor closes the window
+  }
+  p->canvas_ = std::make_unique<SdlCanvas>(p->renderer_, p->openGL_);
+  setActiveCanvas(p->canvas_.get());  // captures between frames draw through it
+  p->updateSize();
+  return p;
+}
+
+SdlPlatform::~SdlPlatform() {
+  if (canvas_ && activeCanvas() == canvas_.get()) setActiveCanvas(nullptr);
+  canvas_.reset();  // textures of cached sources stop touching the renderer
+  if (target_) SDL_DestroyTexture(target_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlPlatform::updateSize() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+  width_ = std::max(w, 1);
+  height_ = std::max(h, 1);
+}
+
+bool SdlPlatform::ensureTarget() {
+  if (target_ && targetW_ == width_ && targetH_ == height_) return true;
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
+  if (!target_) {
+    log(std::string("[Platform] - Error: cannot create the frame target: ") + SDL_GetError());
+    targetW_ = targetH_ = 0;
+    return false;
+  }
+  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+  targetW_ = width_;
+  targetH_ = height_;
+  rendered_ = false;
+  return true;
+}
+
+void SdlPlatform::render(Runtime& runtime) {
+  updateSize();
+  const ContentArea& c0 = runtime.content();
+  if (c0.pixelWidth != width_ || c0.pixelHeight != height_) runtime.setWindowSize(width_, height_);
+  if (!headless_) {
+    // Glyphs at least as fine as the screen's pixels.
+    const int scale = std::clamp(static_cast<int>(std::ceil(runtime.content().scale - 1e-3f)), 2, 4);
+    runtime.resources().setPixelScale(scale);
+  }
+  if (!ensureTarget()) return;
+
+  SDL_SetRenderTarget(renderer_, target_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  // Nothing outside the content area: the letterbox bars stay black.
+  const ContentArea& c = runtime.content();
+  const int x0 = static_cast<int>(std::floor(c.offsetX)), y0 = static_cast<int>(std::floor(c.offsetY));
+  const int x1 = static_cast<int>(std::ceil(c.offsetX + c.width * c.scale));
+  const int y1 = static_cast<int>(std::ceil(c.offsetY + c.height * c.scale));
+  const SDL_Rect clip{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+  SDL_RenderSetClipRect(renderer_, &clip);
+  canvas_->resetStats();
+  runtime.draw(*canvas_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  rendered_ = true;
+}
+
+bool SdlPlatform::readPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
+  if (!rendered_ || !target_) return false;
+  rgba.resize(static_cast<size_t>(targetW_) * targetH_ * 4);
+  SDL_SetRenderTarget(renderer_, target_);
+  const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), targetW_ * 4) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (!ok) {
+    log(std::string("[Platform] - Error: cannot read the frame back: ") + SDL_GetError());
+    return false;
+  }
+  w = targetW_;
+  h = targetH_;
+  return true;
+}
+
+bool SdlPlatform::saveScreenshot(const std::string& path) {
+  int w = 0, h = 0;
+  if (!readPixels(readBuffer_, w, h)) {
+    log("[Platform] - Error: no frame to save: " + path);
+    return false;
+  }
+  std::error_code ec;
+  const auto dir = std::filesystem::path(path).parent_path();
+  if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+  return savePng(path, w, h, readBuffer_.data());
+}
+
+double SdlPlatform::ticks() const {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void SdlPlatform::waitEvents(double ms) {
+  if (ms <= 0) return;
+  // Leaves the event in the queue for pollEvents; sleeps in the OS meanwhile.
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(std::min(ms, 1e6))));
+}
+
+bool SdlPlatform::pollEvents(Runtime& runtime) {
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) open = false;
+    else handleEvent(e, runtime);
+  }
+  return open;
+}
+
+Point SdlPlatform::toContent(Runtime& runtime, float wx, float wy) const {
+  // Window coordinates are points; the content maps output pixels.
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const float sx = ww > 0 ? static_cast<float>(width_) / ww : 1.f, sy = wh > 0 ? static_cast<float>(height_) / wh : 1.f;
+  return runtime.content().toContent(wx * sx, wy * sy);
+}
+
+int SdlPlatform::fingerSlot(SDL_FingerID id, bool create) {
+  for (int i = 0; i < kMaxFingers; ++i)
+    if (fingerUsed_[i] && fingers_[i] == id) return i;
+  if (!create) return -1;
+  for (int i = 0; i < kMaxFingers; ++i) {
+    if (!fingerUsed_[i]) {
+      fingerUsed_[i] = true;
+      fingers_[i] = id;
+      return i;
+    }
+  }
+  return -1;
+}
+
+void SdlPlatform::handleEvent(const SDL_Event& e, Runtime& runtime) {
+  Input& input = runtime.input();
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseDown_ = true;
+      {
+        Point p = toContent(runtime, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        input.touch(0, "began", p.x, p.y);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      {
+        Point p = toContent(runtime, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        input.touch(0, "moved", p.x, p.y);
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+      mouseDown_ = false;
+      {
+        Point p = toContent(runtime, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        input.touch(0, "ended", p.x, p.y);
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Fingers are touches 1, 2, ...; the mouse is touch 0.
+      const int slot = fingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      if (slot < 0) break;
+      const Point p = runtime.content().toContent(e.tfinger.x * width_, e.tfinger.y * height_);
+      const char* phase = e.type == SDL_FINGERDOWN ? "began" : e.type == SDL_FINGERUP ? "ended" : "moved";
+      if (e.type == SDL_FINGERUP) fingerUsed_[slot] = false;
+      input.touch(slot + 1, phase, p.x, p.y);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      handleKey(e.key, runtime);
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        updateSize();
+        runtime.setWindowSize(width_, height_);
+      } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        runtime.markDirty();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::handleKey(const SDL_KeyboardEvent& k, Runtime& runtime) {
+  if (k.repeat) return;
+  const bool down = k.type == SDL_KEYDOWN;
+  const SDL_Keycode sym = k.keysym.sym;
+  const std::string name = (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) ? "back" : keyName(sym);
+  if (name.empty()) return;
+  runtime.input().key(name, down ? "down" : "up");
+
+  bool* held = sym == SDLK_LEFT ? &left_ : sym == SDLK_RIGHT ? &right_ : sym == SDLK_UP ? &up_
+             : sym == SDLK_DOWN ? &down_ : nullptr;
+  if (!held || *held == down) return;
+  *held = down;
+  // The app is landscape: the device's y axis runs left to right on screen
+  // and its x axis top to bottom, so the arrows tilt those.
+  const float gx = ((down_ ? 1.f : 0.f) - (up_ ? 1.f : 0.f)) * kTiltGravity;
+  const float gy = ((right_ ? 1.f : 0.f) - (left_ ? 1.f : 0.f)) * kTiltGravity;
+  runtime.input().tilt(gx, gy, -1.f);
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// The SDL platform: a window (or SDL's "offscreen" driver when headless)
+// with an OpenGL renderer, the frame kept in a render target so that it can
+// be read back, and the event pump feeding the runtime's input.
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/platform.h"
+#include "sdl/sdl_canvas.h"
+
+namespace engine {
+
+class SdlPlatform : public Platform {
+ public:
+  // nullptr when SDL, the window or every renderer fails (logged).
+  static std::unique_ptr<SdlPlatform> open(const PlatformOptions& options);
+  ~SdlPlatform() override;
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  Canvas& canvas() override { return *canvas_; }
+  void render(Runtime& runtime) override;
+  bool saveScreenshot(const std::string& path) override;
+  bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+  bool pollEvents(Runtime& runtime) override;
+  void waitEvents(double ms) override;
+  double ticks() const override;
+
+  bool headless() const { return headless_; }
+  bool usesOpenGL() const { return openGL_; }
+
+ private:
+  SdlPlatform() = default;
+  bool ensureTarget();
+  void updateSize();
+  void handleEvent(const SDL_Event& e, Runtime& runtime);
+  void handleKey(const SDL_KeyboardEvent& k, Runtime& runtime);
+  int fingerSlot(SDL_FingerID id, bool create);
+  Point toContent(Runtime& runtime, float windowX, float windowY) const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* target_ = nullptr;  // the last frame
+  int targetW_ = 0, targetH_ = 0;
+  std::unique_ptr<SdlCanvas> canvas_;
+  int width_ = 0, height_ = 0;  // output pixels
+  bool headless_ = false, openGL_ = false, rendered_ = false;
+  bool mouseDown_ = false;
+  bool left_ = false, right_ = false, up_ = false, down_ = false;
+  static constexpr int kMaxFingers = 10;
+  SDL_FingerID fingers_[kMaxFingers] = {};
+  bool fingerUsed_[kMaxFingers] = {};
+  std::vector<std::uint8_t> readBuffer_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace engine

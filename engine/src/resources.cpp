@@ -1,0 +1,106 @@
+#include "engine/resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <filesystem>
+#include <unordered_map>
+
+#include "engine/log.h"
+#include "fonts.h"
+
+namespace engine {
+namespace {
+
+// SDL_image loads its codecs on demand; initialising once keeps that cost
+// out of the first draw. Never quit: other runtimes may still decode.
+void ensureImageCodecs() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
+
+}  // namespace
+
+struct Resources::Impl {
+  explicit Impl(const std::string& dir) : fonts(dir) {}
+  std::unordered_map<std::string, std::shared_ptr<ImageSource>> images;
+  FontCache fonts;
+};
+
+Resources::Resources(std::string dir) : impl_(std::make_unique<Impl>(dir)), resourceDir_(std::move(dir)) {}
+
+Resources::~Resources() = default;
+
+std::string Resources::resolve(const std::string& path) const {
+  std::filesystem::path p(path);
+  if (p.is_absolute()) return p.lexically_normal().string();
+  return (std::filesystem::path(resourceDir_) / p).lexically_normal().string();
+}
+
+std::shared_ptr<const ImageSource> Resources::image(const std::string& path) {
+  const std::string full = resolve(path);
+  if (auto it = impl_->images.find(full); it != impl_->images.end()) return it->second;
+  auto src = std::make_shared<ImageSource>();
+  src->path = full;
+  if (!loadImageFile(full, src->width, src->height, src->pixels)) {
+    src->width = src->height = 0;
+    src->pixels.clear();
+    log("[Resources] - Error: cannot load image: " + full);
+  }
+  impl_->images.emplace(full, src);
+  return src;
+}
+
+std::shared_ptr<TextLayout> Resources::layoutText(const std::string& text, const std::string& font, float fontSize,
+                                                  float wrapWidth, int align) {
+  return engine::layoutText(impl_->fonts, text, font, fontSize, wrapWidth, align, pixelScale_);
+}
+
+std::string Resources::fontFile(const std::string& font) { return impl_->fonts.file(font); }
+
+void Resources::clear() {
+  impl_->images.clear();
+  impl_->fonts.clear();
+}
+
+float ImageSource::coverage(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+  if (i + 3 >= pixels.size()) return 0;
+  const std::uint8_t* p = &pixels[i];
+  return (0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]) / 255.f * (p[3] / 255.f);
+}
+
+bool loadImageFile(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba) {
+  ensureImageCodecs();
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return false;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!s) return false;
+  width = s->w;
+  height = s->h;
+  rgba.resize(static_cast<size_t>(width) * height * 4);
+  SDL_LockSurface(s);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&rgba[static_cast<size_t>(y) * width * 4], static_cast<const Uint8*>(s->pixels) + y * s->pitch,
+                static_cast<size_t>(width) * 4);
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  return width > 0 && height > 0;
+}
+
+bool savePng(const std::string& path, int width, int height, const std::uint8_t* rgba) {
+  ensureImageCodecs();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
+  bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) log("[Resources] - Error: cannot save image: " + path + " (" + SDL_GetError() + ")");
+  if (s) SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,264 @@
+#include "core/usersmanagement/progressmanager.h"
+
+#include <gtest/gtest.h>
+
+#include "../core_fixture.h"
+#include "core/libs/xmlparser.h"
+#include "engine/scenes.h"
+
+namespace app {
+namespace {
+
+class FakeBook : public BookManagerState {
+ public:
+  std::string getCurrentSceneName() const override { return scene; }
+  std::string scene;
+};
+
+class FakeGame : public PlayableGame {
+ public:
+  void startGame(int level) override { started.push_back(level); }
+  std::vector<int> started;
+};
+
+const char* kCatalogue = R"(<?xml version="1.0"?>
+<stickers>
+  <item id="pipes" locked="1" page="1">stickers/pipes.png</item>
+  <item id="free1" page="1">stickers/free1.png</item>
+  <item id="pong" locked="" page="2">stickers/pong.png</item>
+  <item id="free2" page="2">stickers/free2.png</item>
+  <bases><item>page1.png</item><item>page2.png</item></bases>
+</stickers>)";
+
+class ProgressTest : public testing::CoreFixture {
+ protected:
+  void SetUp() override {
+    CoreFixture::SetUp();
+    write(res(kStickerCatalogue), kCatalogue);
+    auto b = std::make_unique<FakeBook>();
+    book = b.get();
+    gBookManager = std::move(b);
+    gConfig = std::make_unique<Config>();
+  }
+  // An in-book game: the book scene shown gives its id.
+  void inBook(const std::string& bookId, const std::string& scene) {
+    gLastSubmenu = bookId;
+    book->pId = bookId;
+    book->scene = scene;
+  }
+  nlohmann::json file() const { return nlohmann::json::parse(read(doc(kProgressFileName))); }
+
+  FakeBook* book = nullptr;
+  ProgressManager store;
+  FakeGame game;
+};
+
+TEST_F(ProgressTest, TheStickerAwardSequence) {
+  inBook("nuba", "pipes");
+  // First win: the overlay asks for the sticker before the completion is stored.
+  EXPECT_EQ(store.giveSticker(&game), "pipes");
+  store.gameCompleted(&game);
+  nlohmann::json expected = {{"stickers", {{"pipes", "TOPLACE"}}}, {"nuba", {{"pipes", {{"completed", true}}}}}};
+  EXPECT_EQ(file(), expected);
+  EXPECT_EQ(store.isGameCompleted("nuba", "pipes"), true);
+
+  // Later wins: the next catalogue stickers without `locked`, by the count.
+  EXPECT_EQ(store.giveSticker(&game), "free1");
+  EXPECT_EQ(file()["givenStickers"], 1);
+  EXPECT_EQ(store.giveSticker(&game), "free2");
+  // The catalogue used up: nothing, and the count still rises.
+  EXPECT_EQ(store.giveSticker(&game), std::nullopt);
+  EXPECT_EQ(store.giveSticker(&game), std::nullopt);
+  EXPECT_EQ(file()["givenStickers"], 4);
+  EXPECT_EQ(file()["stickers"], (nlohmann::json{{"pipes", "TOPLACE"}, {"free1", "TOPLACE"}, {"free2", "TOPLACE"}}));
+  EXPECT_TRUE(logged("[ANALYTICS LOG] - Try to register event\tgame_completed\t{game_id=\"pipes\"}"));
+}
+
+TEST_F(ProgressTest, ADefeatIsRecordedAndItsNextWinGetsAFreeSticker) {
+  inBook("quibb", "pong");
+  store.gameCompleted(&game, CompletionData{true, std::nullopt});
+  EXPECT_EQ(store.isGameCompleted("quibb", "pong"), true);
+  EXPECT_EQ(store.getStickerStatus("pong"), "TOWIN");
+  EXPECT_EQ(store.giveSticker(&game), "free1");
+  EXPECT_EQ(store.getStickerStatus("pong"), "TOWIN");
+}
+
+TEST_F(ProgressTest, TheStickerRuleLooksAtTheMenuVisitedLast) {
+  // Completed under "nuba", but the rule asks under the last menu, or
+  // "fidrel" before any.
+  store.completeGame("nuba", "pipes");
+  inBook("nuba", "pipes");
+  gLastSubmenu.reset();
+  EXPECT_EQ(store.giveSticker(&game), "pipes");
+  store.completeGame("fidrel", "safari");
+  book->scene = "safari";
+  EXPECT_EQ(store.giveSticker(&game), "free1");
+  // A sticker given again keeps its status.
+  store.placeSticker("free1");
+  store.pData.erase("givenStickers");
+  EXPECT_EQ(store.giveSticker(&game), "free1");
+  EXPECT_EQ(store.getStickerStatus("free1"), "PLACED");
+}
+
+TEST_F(ProgressTest, StandaloneGamesKeepTheirBestLevel) {
+  game.pName = "spacequest";
+  inBook("gorvin", "ignored");
+  store.gameCompleted(&game, CompletionData{false, 5});
+  EXPECT_EQ(store.getGameLevel("gorvin", "spacequest"), 5);
+  store.gameCompleted(&game, CompletionData{false, 3});
+  EXPECT_EQ(store.getGameLevel("gorvin", "spacequest"), 5);
+  store.gameCompleted(&game, CompletionData{true, 7});
+  EXPECT_EQ(store.getGameLevel("gorvin", "spacequest"), 7);
+  store.gameCompleted(&game);
+  EXPECT_EQ(file()["gorvin"]["spacequest"], (nlohmann::json{{"completed", true}, {"level", 7}}));
+  EXPECT_EQ(store.isGameCompleted("gorvin", "ignored"), false);
+  EXPECT_EQ(store.getGameLevel("gorvin", "nothing"), 0);
+}
+
+TEST_F(ProgressTest, MissingIdsRecordNothing) {
+  store.completeGame("", "pipes");
+  store.completeGame("nuba", "");
+  EXPECT_FALSE(std::filesystem::exists(doc(kProgressFileName)));
+  EXPECT_EQ(store.isGameCompleted("", "pipes"), std::nullopt);
+  EXPECT_EQ(store.isGameCompleted("nuba", ""), std::nullopt);
+  EXPECT_EQ(store.getGameLevel("", "x"), 0);
+
+  // No book loaded and no book scene: the completion has nowhere to go.
+  gBookManager.reset();
+  store.gameCompleted(&game);
+  EXPECT_EQ(store.pData, nlohmann::json::object());
+  EXPECT_EQ(store.giveSticker(&game), std::nullopt);
+}
+
+TEST_F(ProgressTest, PlacingStickers) {
+  EXPECT_EQ(store.getStickerStatus("kite"), "TOWIN");
+  store.placeSticker("kite");
+  EXPECT_EQ(store.getStickerStatus("kite"), "TOWIN");
+  EXPECT_FALSE(std::filesystem::exists(doc(kProgressFileName)));
+  inBook("nuba", "pipes");
+  store.giveSticker(&game);
+  store.placeSticker("pipes");
+  EXPECT_EQ(file()["stickers"]["pipes"], "PLACED");
+}
+
+TEST_F(ProgressTest, LoadsLazilyAndRoundTrips) {
+  inBook("lirra", "pixels");
+  store.giveSticker(&game);
+  store.completeGame("lirra", "pixels", 2);
+  store.completeGame("nuba", "caf\xC3\xA9 \"quoted\"", 1);
+
+  ProgressManager again;
+  EXPECT_FALSE(again.isLoaded());
+  EXPECT_EQ(again.isGameCompleted("lirra", "pixels"), true);  // loads first
+  EXPECT_TRUE(again.isLoaded());
+  EXPECT_EQ(again.pData, store.pData);
+  EXPECT_EQ(again.getGameLevel("nuba", "caf\xC3\xA9 \"quoted\""), 1);
+  EXPECT_EQ(documents(), std::vector<std::string>{kProgressFileName});  // no temporary file left
+}
+
+TEST_F(ProgressTest, AnUndecodableFileIsKeptAsBad) {
+  for (const std::string body : {"{\"nuba\": {\"pipes\": ", "[1, 2, 3]", "\"text\"", ""}) {
+    std::filesystem::remove(doc(std::string(kProgressFileName) + ".bad"));
+    write(doc(kProgressFileName), body);
+    lines.clear();
+    ProgressManager p;
+    p.load();
+    EXPECT_EQ(p.pData, nlohmann::json::object()) << body;
+    EXPECT_TRUE(logged("kept as")) << body;
+    EXPECT_EQ(read(doc(std::string(kProgressFileName) + ".bad")), body);
+    EXPECT_FALSE(std::filesystem::exists(doc(kProgressFileName)));
+    p.completeGame("nuba", "pipes");
+    EXPECT_EQ(file(), (nlohmann::json{{"nuba", {{"pipes", {{"completed", true}}}}}}));
+  }
+}
+
+TEST_F(ProgressTest, MembersOfTheWrongKindAreReplacedNotFatal) {
+  write(doc(kProgressFileName), R"({"nuba": 5, "stickers": "x", "givenStickers": "y", "brindo": {"series": 1}})");
+  EXPECT_EQ(store.isGameCompleted("nuba", "pipes"), false);
+  EXPECT_EQ(store.isGameCompleted("brindo", "series"), false);
+  EXPECT_EQ(store.getGameLevel("brindo", "series"), 0);
+  EXPECT_EQ(store.getStickerStatus("pipes"), "TOWIN");
+  store.completeGame("nuba", "pipes", 2);
+  EXPECT_EQ(store.getGameLevel("nuba", "pipes"), 2);
+  EXPECT_EQ(store.getNextFreeSticker(), "free1");
+  inBook("nuba", "trafficlights");
+  EXPECT_EQ(store.giveSticker(&game), "trafficlights");
+  EXPECT_EQ(store.getStickerStatus("trafficlights"), "TOPLACE");
+}
+
+TEST_F(ProgressTest, NoCatalogueMeansNoFreeSticker) {
+  std::filesystem::remove(res(kStickerCatalogue));
+  EXPECT_EQ(store.getNextFreeSticker(), std::nullopt);
+  EXPECT_TRUE(logged("no sticker catalogue"));
+  write(res(kStickerCatalogue), "<stickers><item id=\"a\">");  // malformed
+  EXPECT_EQ(store.getNextFreeSticker(), std::nullopt);
+}
+
+TEST_F(ProgressTest, TheShippedCatalogueHoldsEveryGamesSticker) {
+  makeRuntime({}, testing::kSourceContent);
+  auto root = newParser().loadFile(kStickerCatalogue);
+  ASSERT_TRUE(root);
+  const XmlElement* stickers = root->child("stickers");
+  ASSERT_TRUE(stickers);
+  std::set<std::string> locked, free;
+  for (const XmlElement* item : stickers->children("item"))
+    (item->hasAttr("locked") ? locked : free).insert(item->attrOr("id", ""));
+  for (const char* id : {"firefighter", "trafficlights", "pipes", "tapbodyparts", "pianola", "findit", "safari",
+                         "arkanoid", "paintandcolor", "freepainting", "spacequest", "series", "recycling",
+                         "tamagochi", "maze", "tracing", "pong", "fillthegaps", "pixels", "finddinosaurs"})
+    EXPECT_TRUE(locked.count(id)) << id;
+  EXPECT_GE(free.size(), 5u);
+  EXPECT_FALSE(free.count(""));
+  EXPECT_EQ(stickers->child("bases")->count("item"), 6);
+}
+
+// The overlay that gameCompleted opens, registered by name.
+class OverlaySpy : public engine::Scene {
+ public:
+  explicit OverlaySpy(std::vector<std::string>& log) : log(log) {}
+  void create(engine::SceneEvent& e) override {
+    GameRef ref = e.params.get<GameRef>("gameitem");
+    const CompletionData* data = e.params.find<CompletionData>("data");
+    log.push_back(std::string("create ") + (data ? (data->defeat ? "defeat" : "data") : "win"));
+    if (!data && ref) {
+      auto sticker = gProgressManager->giveSticker(ref.get());
+      log.push_back("sticker " + sticker.value_or("none"));
+    }
+  }
+  std::vector<std::string>& log;
+};
+
+TEST_F(ProgressTest, GameCompletedOpensTheOverlayByNameFirst) {
+  std::vector<std::string> events;
+  auto& scenes = runtime->scenes();
+  scenes.registerScene(kGameCompletedScene, [&] { return std::make_unique<OverlaySpy>(events); });
+  if (!scenes.isRegistered(kGameCompletedScene)) GTEST_SKIP() << "no scene manager in this build yet";
+  gProgressManager = std::make_unique<ProgressManager>();
+  inBook("nuba", "pipes");
+  gProgressManager->gameCompleted(&game);
+  EXPECT_EQ(scenes.overlayName(), kGameCompletedScene);
+  EXPECT_EQ(events, (std::vector<std::string>{"create win", "sticker pipes"}));
+  EXPECT_EQ(gProgressManager->isGameCompleted("nuba", "pipes"), true);
+}
+
+TEST_F(ProgressTest, WithoutTheOverlayTheCompletionIsStillRecorded) {
+  // Until the screen exists the scene manager logs the name as unknown.
+  inBook("nuba", "pipes");
+  store.gameCompleted(&game, CompletionData{true, std::nullopt});
+  EXPECT_EQ(store.isGameCompleted("nuba", "pipes"), true);
+}
+
+TEST(GameRef, EmptiesWhenTheGameGoes) {
+  GameRef ref;
+  EXPECT_FALSE(ref);
+  {
+    FakeGame g;
+    ref = g.gameRef();
+    EXPECT_EQ(ref.get(), &g);
+  }
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(ref.get(), nullptr);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,119 @@
+// Runs the built app as a user would and looks at what it wrote.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/demo_scene.h"
+#include "engine/geometry.h"
+#include "engine/resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShellRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("nf_shell_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Exit code of the app with these arguments; stderr goes to `log`.
+  int run(const std::string& args) {
+    const std::string cmd = std::string("'") + NF_APP_EXECUTABLE + "' --documents '" + (dir / "docs").string() +
+                            "' " + args + " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+    const int status = std::system(cmd.c_str());
+    std::ifstream f(dir / "err.txt");
+    std::stringstream ss;
+    ss << f.rdbuf();
+    log = ss.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  }
+
+  fs::path dir;
+  std::string log;
+};
+
+struct Png {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  engine::Color at(int x, int y) const {
+    const std::uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+  }
+};
+
+void expectColor(const engine::Color& got, const engine::Color& want, const char* what) {
+  EXPECT_NEAR(got.r, want.r, 0.05) << what;
+  EXPECT_NEAR(got.g, want.g, 0.05) << what;
+  EXPECT_NEAR(got.b, want.b, 0.05) << what;
+}
+
+TEST_F(ShellRun, HeadlessScriptDragsAndTapsTheDemoBallAndWritesTheFrame) {
+  // The ball starts at design (900, 600); drag it to (400, 650), then tap it.
+  const std::string script = write("touch.txt",
+                                   "# drag the demo ball\n"
+                                   "wait 100\n"
+                                   "touch 1 began 900 600\n"
+                                   "wait 50\n"
+                                   "touch 1 moved 700 620\n"
+                                   "bogus line\n"
+                                   "wait 50\n"
+                                   "touch 1 moved 400 650\n"
+                                   "wait 50\n"
+                                   "touch 1 ended 400 650\n"
+                                   "wait 500\n"
+                                   "touch 2 began 400 650\n"
+                                   "wait 50\n"
+                                   "touch 2 ended 400 650\n");
+  const std::string png = (dir / "out.png").string();
+  ASSERT_EQ(run("--headless --script '" + script + "' --screenshot '" + png + "' --quit-after 3000"), 0) << log;
+  EXPECT_NE(log.find("[Script] - Error: " + script + ":6:"), std::string::npos) << log;
+
+  Png img;
+  ASSERT_TRUE(fs::exists(png));
+  ASSERT_TRUE(engine::loadImageFile(png, img.w, img.h, img.rgba));
+  ASSERT_EQ(img.w, 1334);
+  ASSERT_EQ(img.h, 750);
+
+  // Not blank: many colours in the frame.
+  std::set<std::uint32_t> colours;
+  for (size_t i = 0; i + 3 < img.rgba.size() && colours.size() < 64; i += 4 * 97)
+    colours.insert(img.rgba[i] << 16 | img.rgba[i + 1] << 8 | img.rgba[i + 2]);
+  EXPECT_GE(colours.size(), 8u);
+
+  // On 1334 x 750 a design point (x, y) is pixel (x + 1, y - 105).
+  expectColor(img.at(401, 545), engine::demoBallColor(1), "the ball, moved and tapped once");
+  expectColor(img.at(901, 535), engine::demoBackgroundColor(), "where the ball was");
+}
+
+TEST_F(ShellRun, CommandLineErrorsExitWithTwo) {
+  EXPECT_EQ(run("--headless --no-such-option"), 2);
+  EXPECT_NE(log.find("unknown option \"--no-such-option\""), std::string::npos) << log;
+  EXPECT_NE(log.find("--quit-after"), std::string::npos) << "usage follows the message";
+  EXPECT_EQ(run("--window 12"), 2);
+  EXPECT_EQ(run("--help"), 0);
+}
+
+TEST_F(ShellRun, MissingScriptFails) {
+  EXPECT_EQ(run("--headless --script '" + (dir / "none.txt").string() + "'"), 1);
+  EXPECT_NE(log.find("[Script] - Error: cannot read"), std::string::npos) << log;
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The whole update on a small content tree: what is made, what is kept,
+// what is removed, and how a failure shows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "content_update.h"
+
+namespace fs = std::filesystem;
+
+namespace contentgen {
+
+namespace {
+
+class ContentUpdate : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("contentgen-update-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "content/description");
+    fs::create_directories(root / "content/books/nuba");
+    write("content/books/nuba/book.xml", "<book/>");
+    cfg.description = (root / "content/description").string();
+    cfg.source = (root / "content").string();
+    cfg.out = (root / "build/content").string();
+    cfg.stamps = (root / "build/stamps.json").string();
+    cfg.work = (root / "build/work").string();
+    cfg.font = NF_LABEL_FONT;
+    cfg.tools = Tools{NF_PROGRAM_ESPEAK, NF_PROGRAM_SOX, NF_PROGRAM_LAME};
+    cfg.jobs = 3;
+    cfg.log = [this](const std::string& line) { logged += line + "\n"; };
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  void write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+  void describe(const std::string& file) { write("content/description/main.json", file); }
+  void describe(const std::string& picture, const std::string& sound) {
+    describe(R"({"images": [)" + picture + R"(], "sounds": [)" + sound + R"(],
+      "files": [{"out": "resource/data/levels.json", "json": {"levels": 3}}],
+      "speech": [{"out": "resource/speech/{lang}/hi.mp3", "languages": ["en", "la"], "texts": {"en": "Hi", "la": "Hola"}}]})");
+  }
+  UpdateSummary update() {
+    logged.clear();
+    return updateContent(cfg);
+  }
+  fs::path out(const std::string& rel) const { return root / "build/content" / rel; }
+
+  const std::string picture = R"({"out": "resource/demo/demo.png", "size": [40, 30], "shape": "circle"})";
+  const std::string tone = R"({"out": "resource/common/sound/tap.mp3", "recipe": "tone", "duration": 0.05})";
+  fs::path root;
+  UpdateConfig cfg;
+  std::string logged;
+};
+
+}  // namespace
+
+TEST_F(ContentUpdate, MakesOnlyWhatChanged) {
+  describe(picture, tone);
+  UpdateSummary first = update();
+  ASSERT_TRUE(first.ok) << logged;
+  EXPECT_EQ(first.made, 5);
+  for (const char* f : {"resource/demo/demo.png", "resource/common/sound/tap.mp3", "resource/data/levels.json",
+                        "resource/speech/en/hi.mp3", "resource/speech/la/hi.mp3"})
+    EXPECT_TRUE(fs::is_regular_file(out(f))) << f;
+  // The hand-written files are in the same tree.
+  EXPECT_TRUE(fs::is_symlink(out("books/nuba/book.xml")));
+  EXPECT_FALSE(fs::exists(out("description")));
+  EXPECT_FALSE(fs::exists(cfg.work));
+
+  UpdateSummary second = update();
+  EXPECT_TRUE(second.ok);
+  EXPECT_EQ(second.made, 0);
+  EXPECT_EQ(second.upToDate, 5);
+
+  // One entry changed, one output deleted by hand: just those two.
+  auto pngTime = fs::last_write_time(out("resource/demo/demo.png"));
+  describe(picture, R"({"out": "resource/common/sound/tap.mp3", "recipe": "tone", "duration": 0.06})");
+  fs::remove(out("resource/speech/la/hi.mp3"));
+  UpdateSummary third = update();
+  EXPECT_TRUE(third.ok) << logged;
+  EXPECT_EQ(third.made, 2);
+  EXPECT_NE(logged.find("made resource/common/sound/tap.mp3"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("made resource/speech/la/hi.mp3"), std::string::npos) << logged;
+  EXPECT_EQ(fs::last_write_time(out("resource/demo/demo.png")), pngTime);
+
+  cfg.force = true;
+  EXPECT_EQ(update().made, 5);
+}
+
+TEST_F(ContentUpdate, RemovesWhatIsNoLongerDescribed) {
+  describe(picture, tone);
+  ASSERT_TRUE(update().ok) << logged;
+  write("content/description/main.json", R"({"images": [)" + picture + "]}");
+  fs::remove(root / "content/books/nuba/book.xml");
+  UpdateSummary s = update();
+  EXPECT_TRUE(s.ok) << logged;
+  EXPECT_EQ(s.removed, 4);
+  EXPECT_FALSE(fs::exists(out("resource/common/sound/tap.mp3")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(out("books/nuba/book.xml"))));
+  EXPECT_TRUE(fs::exists(out("resource/demo/demo.png")));
+}
+
+TEST_F(ContentUpdate, ABrokenDescriptionRemovesNothing) {
+  describe(picture, tone);
+  ASSERT_TRUE(update().ok) << logged;
+  write("content/description/main.json", R"({"images": [{"out": "resource/demo/demo.png", "size": [40, 30], "shpe": 1}]})");
+  UpdateSummary s = update();
+  EXPECT_FALSE(s.ok);
+  EXPECT_EQ(s.removed, 0);
+  EXPECT_TRUE(fs::exists(out("resource/common/sound/tap.mp3")));
+  EXPECT_NE(logged.find("[contentgen] - Error: main.json: images[0] (resource/demo/demo.png): unknown key \"shpe\""),
+            std::string::npos)
+      << logged;
+}
+
+TEST_F(ContentUpdate, AFailedEntryIsNamedAndRetriedNextTime) {
+  describe(picture, tone);
+  cfg.tools.sox = "/no/such/sox";
+  UpdateSummary s = update();
+  EXPECT_FALSE(s.ok);
+  EXPECT_EQ(s.failed, 1);
+  EXPECT_EQ(s.made, 4);  // the others are still made
+  EXPECT_NE(logged.find("[contentgen] - Error: main.json: sounds[0] (resource/common/sound/tap.mp3): cannot run /no/such/sox"),
+            std::string::npos)
+      << logged;
+  EXPECT_FALSE(fs::exists(out("resource/common/sound/tap.mp3")));
+
+  cfg.tools.sox = NF_PROGRAM_SOX;
+  UpdateSummary again = update();
+  EXPECT_TRUE(again.ok) << logged;
+  EXPECT_EQ(again.made, 1);
+}
+
+TEST_F(ContentUpdate, AnOutputMayNotHideAHandWrittenFile) {
+  write("content/books/nuba/cover.png", "hand-made");
+  describe(R"({"images": [{"out": "books/nuba/cover.png", "size": [4, 4]}]})");
+  UpdateSummary s = update();
+  EXPECT_FALSE(s.ok);
+  EXPECT_NE(logged.find("is also a hand-written file"), std::string::npos) << logged;
+  std::ifstream in(out("books/nuba/cover.png"));
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "hand-made");
+}
+
+}  // namespace contentgen
