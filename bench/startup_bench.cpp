@@ -75,7 +75,9 @@ void BM_ProcessToFirstFrame(benchmark::State& state) {
     close(fd);
     state.ResumeTiming();
     if (!seen || rc != 0) {
-      state.SkipWithError("the app wrote no first frame");
+      const std::string why = std::string(seen ? "the app failed, exit code " + std::to_string(rc)
+                                               : "no first frame within 10 s");
+      state.SkipWithError(why.c_str());
       return;
     }
   }

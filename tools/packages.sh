@@ -7,6 +7,7 @@ NF_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core espeak-ng sox libsox-fmt-mp3 lame
   libgl1-mesa-dri libegl-mesa0 libegl1 libgl1
+  clang libclang-rt-14-dev libpugixml-dev
 )
 
 nf_ensure_packages() {

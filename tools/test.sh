@@ -12,12 +12,15 @@ build="${NF_BUILD_DIR:-build}"
 asan="${NF_ASAN_BUILD_DIR:-build-asan}"
 jobs="${NF_JOBS:-$(nproc)}"
 start=$SECONDS
+# A test that hangs fails after two minutes instead of holding up the run
+# (tests that need longer set their own TIMEOUT).
+ctest_args=(--output-on-failure -j8 --timeout 120)
 
 echo "== Build and benchmarks ($build)"
 nf_configure "$build"
 cmake --build "$build" -j "$jobs"
 echo "== Tests ($build)"
-(cd "$build" && ctest --output-on-failure -j8)
+(cd "$build" && ctest "${ctest_args[@]}")
 
 echo "== Sanitized build ($asan)"
 # Every report is an error: ASan stops at the first, UBSan does too
@@ -39,6 +42,6 @@ keep=""
 for lib in "/usr/lib/$arch/libEGL_mesa.so.0" "/usr/lib/$arch/dri/swrast_dri.so"; do
   [ -e "$lib" ] && keep="${keep:+$keep:}$lib"
 done
-(cd "$asan" && LD_PRELOAD="$keep" ctest --output-on-failure -j8)
+(cd "$asan" && LD_PRELOAD="$keep" ctest "${ctest_args[@]}")
 
 echo "== All tests passed ($((SECONDS - start)) s)"

@@ -1,7 +1,9 @@
 #pragma once
 // The one way the app changes screen (overlays use the scene manager's own
-// calls). Start-up extends it: skeletons built for the old screen go first,
-// and the back button and side bars are brought to the front after.
+// calls). Before the change the skeletons put on the list of
+// removeAtNextSceneChange (core/libs/spineobject.h) are removed, newest
+// first; after it the back button, then the left and the right side bar are
+// brought to the front.
 #include <string>
 
 #include "engine/scenes.h"

@@ -48,9 +48,13 @@ engine::SoundHandle SoundManager::preload(const std::string& id, const std::stri
   engine::Audio* a = mixer();
   if (!a) return nullptr;
   engine::SoundHandle sound = a->loadSound(engine::rt().files().pathFor(file, dir));
-  if (!sound) return nullptr;
   // The handle held before goes; a channel still playing it keeps it alive
-  // until it ends, and the mixer releases it with its last holder.
+  // until it ends, and the mixer releases it with its last holder. A file
+  // that does not load leaves the id without a sound.
+  if (!sound) {
+    pHandlers.erase(id);
+    return nullptr;
+  }
   pHandlers[id] = sound;
   if (keep) pUnDisposableHandlers[id] = true;
   return sound;

@@ -51,8 +51,8 @@ class SoundManager {
   void init();
 
   // Loads the file and stores it under the id; nullptr (logged) when it does
-  // not load. A sound the id held before is let go: its data is released
-  // once nothing plays or holds it any more.
+  // not load, and the id then has no sound. A sound the id held before is
+  // let go: its data is released once nothing plays or holds it any more.
   engine::SoundHandle preload(const std::string& id, const std::string& file,
                               engine::Dir dir = engine::Dir::Resource, bool keep = false);
   engine::SoundHandle getHandlerById(const std::string& id) const;

@@ -77,6 +77,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     else if (name == "--documents") text(o.documents);
     else if (name == "--lang") text(o.lang);
     else if (name == "--platform") text(o.platform);
+    else if (name == "--device-id") text(o.deviceId);
     else if (name == "--scene") text(o.scene);
     else if (name == "--script") text(o.script);
     else if (name == "--screenshot") text(o.screenshot);
@@ -91,13 +92,15 @@ std::string usage() {
          "  --window WxH       window size in pixels (default 1334x750)\n"
          "  --resources DIR    the content tree (default: the build's)\n"
          "  --documents DIR    where saves go (default: $XDG_DATA_HOME/nubaandfidrel)\n"
-         "  --lang CODE        user interface language (default: from LANG)\n"
+         "  --lang CODE        use this language (saved to the options file; default: from LANG)\n"
          "  --platform NAME    reported platform name (default: Android)\n"
-         "  --scene NAME       open this registered scene first\n"
+         "  --device-id ID     reported device identifier (default: from the machine id)\n"
+         "  --scene NAME       open this scene after start-up instead of the splash screen\n"
+         "                     (\"engine.demo\" is the engine's demo)\n"
          "  --script FILE      replay timed input from FILE (see docs/script-format.md)\n"
          "  --screenshot FILE  save the last frame as PNG at exit\n"
          "  --quit-after MS    quit after MS milliseconds (virtual time when headless)\n"
-         "  --debug            keep log lines on standard error\n"
+         "  --debug            debug mode: log lines stay on standard error after start-up\n"
          "  --help             this text\n";
 }
 

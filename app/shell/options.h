@@ -12,7 +12,8 @@ struct Options {
   std::string documents;   // empty: the user's data directory
   std::string lang;        // empty: from the environment
   std::string platform;    // empty: the system default ("Android")
-  std::string scene;       // empty: the first scene
+  std::string deviceId;    // empty: made from the machine id
+  std::string scene;       // empty: the splash screen start-up chooses
   std::string script;
   std::string screenshot;
   double quitAfterMs = -1;  // < 0: none

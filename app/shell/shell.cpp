@@ -11,12 +11,12 @@
 #include "engine/runtime.h"
 #include "engine/scenes.h"
 #include "engine/script.h"
+#include "startup.h"
 
 namespace app::shell {
 
 int run(const Options& o) {
-  // Logging stays on; the app's own start-up decides later whether a run
-  // without --debug goes quiet.
+  // Logging stays on until start-up decides (with --debug it stays on).
   std::optional<engine::ScriptPlayer> script;
   if (!o.script.empty()) {
     auto s = engine::Script::load(o.script);
@@ -32,6 +32,7 @@ int run(const Options& o) {
   ro.virtualAudio = o.headless;
   if (!o.platform.empty()) ro.system.platform = o.platform;
   ro.system.uiLanguage = o.lang;
+  ro.system.deviceId = o.deviceId;
 
   engine::PlatformOptions po;
   po.headless = o.headless;
@@ -53,8 +54,13 @@ int run(const Options& o) {
   if (!audio) audio = engine::makeVirtualAudio();
   runtime.setAudio(std::move(audio));
 
+  // Kept for development: --scene engine.demo.
   engine::registerDemoScene(runtime.scenes());
-  runtime.scenes().gotoScene(o.scene.empty() ? engine::kDemoSceneName : o.scene);
+  app::StartOptions so;
+  so.debug = o.debug;
+  so.language = o.lang;
+  so.firstScene = o.scene;
+  app::startApp(so);
 
   engine::LoopOptions lo;
   lo.virtualTime = o.headless;
@@ -62,6 +68,7 @@ int run(const Options& o) {
   lo.script = script ? &*script : nullptr;
   lo.screenshot = o.screenshot;
   const engine::LoopResult result = engine::runLoop(runtime, platform.get(), lo);
+  app::stopApp();
   return result.screenshotsOk ? 0 : 1;
 }
 

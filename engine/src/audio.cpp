@@ -196,7 +196,10 @@ void Audio::update(double nowMs) {
   // Notices raised by the callbacks themselves wait for the next frame.
   delivering_.swap(pending_);
   for (Notice& n : delivering_)
-    if (n.owner.alive()) n.fn(n.event);
+    if (n.owner.alive()) {
+      if (hasRuntime()) rt().markDirty();  // the app may change the screen
+      n.fn(n.event);
+    }
   delivering_.clear();
 }
 

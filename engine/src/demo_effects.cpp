@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <cstdio>
 
 #include "engine/canvas.h"
 #include "engine/capture.h"
@@ -81,7 +80,6 @@ void addDemoEffects(Group* g) {
     hole->blendMode = BlendMode::Erase;
     if (auto shot = captureGroup(card.get(), g)) {
       shot->rotation = -15;
-      { auto& px = shot->source()->pixels; int w = shot->source()->width, h = shot->source()->height; size_t i = ((h/2+6)*w + w/2+14)*4; fprintf(stderr, "DBG %dx%d hole %d %d %d %d\n", w, h, px[i], px[i+1], px[i+2], px[i+3]); }
       shot->name = "demoCapture";
     }
     card->removeSelf();

@@ -335,6 +335,43 @@ Canvas* gActiveCanvas = nullptr;
 Canvas* activeCanvas() { return gActiveCanvas; }
 void setActiveCanvas(Canvas* canvas) { gActiveCanvas = canvas; }
 
+// A masked image or flat rectangle needs no layer: the image with the mask
+// folded into its alpha, or the mask's coverage tinted with the rectangle's
+// colour over the part of the rectangle it covers.
+bool drawMaskedDirectly(Canvas& canvas, const DisplayObject& object, const Matrix& world, float alpha) {
+  if (const auto* image = dynamic_cast<const Image*>(&object)) {
+    const ImageSource* folded = image->maskedSource();
+    Texture* tex = folded ? canvas.texture(*folded) : nullptr;
+    if (!tex) return false;
+    drawQuad(canvas, tex, world, image->localBounds(), faded(image->tint, alpha), image->blendMode);
+    return true;
+  }
+  const auto* rect = dynamic_cast<const Rect*>(&object);
+  if (!rect || hasFillImage(*rect) || (rect->strokeWidth > 0 && rect->stroke.a > 0)) return false;
+  Texture* cov = canvas.coverage(*rect->mask());
+  Point m[4];
+  if (!cov || !rect->maskCorners(m)) return false;
+  const Color col = faded(rect->fill, alpha);
+  // Both are axis-aligned in local coordinates; a mirrored mask runs its
+  // texture backwards.
+  const Bounds r = rect->localBounds();
+  const float x0 = std::max(r.xMin, std::min(m[0].x, m[2].x)), x1 = std::min(r.xMax, std::max(m[0].x, m[2].x));
+  const float y0 = std::max(r.yMin, std::min(m[0].y, m[2].y)), y1 = std::min(r.yMax, std::max(m[0].y, m[2].y));
+  if (col.a <= 0 || x0 >= x1 || y0 >= y1) return true;  // nothing shows
+  auto uv = [&](float x, float y) {
+    return Point{std::clamp((x - m[0].x) / (m[2].x - m[0].x), 0.f, 1.f), std::clamp((y - m[0].y) / (m[2].y - m[0].y), 0.f, 1.f)};
+  };
+  Vertex v[4];
+  const Point corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  for (int i = 0; i < 4; ++i) {
+    const Point p = world.apply(corners[i]), t = uv(corners[i].x, corners[i].y);
+    v[i] = Vertex{p.x, p.y, col, t.x, t.y};
+  }
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  canvas.drawTriangles(cov, v, 4, idx, 6, rect->blendMode);
+  return true;
+}
+
 void drawObject(Canvas& canvas, const DisplayObject& object, const Matrix& world, float alpha) {
   Point corners[4];
   const bool masked = object.maskCorners(corners);
@@ -346,6 +383,7 @@ void drawObject(Canvas& canvas, const DisplayObject& object, const Matrix& world
       return;
     }
   }
+  if (masked && !group && drawMaskedDirectly(canvas, object, world, alpha)) return;
   // A masked object shows nowhere outside its mask, so the layer need not
   // reach further; an isolated group takes the whole target.
   Bounds area;

@@ -101,4 +101,52 @@ const ImageSource* Image::pixelated(int columns, int rows) const {
   return pixelated_.get();
 }
 
+const ImageSource* Image::maskedSource() const {
+  constexpr size_t kMaxFoldPixels = 4096 * 4096;
+  if (!source_ || !source_->valid() || !mask_ || !mask_->valid() || pixelate > 1) return nullptr;
+  const ImageSource& src = *source_;
+  const ImageSource& m = *mask_;
+  const size_t count = static_cast<size_t>(src.width) * src.height;
+  // Folded at the picture's own pixels: one shown larger than its pixels
+  // would get a coarser mask edge than a layer gives.
+  if (std::fabs(w_) > src.width + 0.5f || std::fabs(h_) > src.height + 0.5f) return nullptr;
+  if (count > kMaxFoldPixels || src.pixels.size() < count * 4 ||
+      m.pixels.size() < static_cast<size_t>(m.width) * m.height * 4)
+    return nullptr;
+  MaskFold key{source_, mask_, {maskX, maskY, maskScaleX, maskScaleY, w_, h_, anchorX, anchorY}};
+  if (masked_ && key == maskedFor_) return masked_.get();
+
+  auto out = std::make_shared<ImageSource>();
+  out->path = src.path + " (masked)";
+  out->width = src.width;
+  out->height = src.height;
+  out->nearest = src.nearest;
+  out->pixels = src.pixels;
+  // Each picture pixel takes the mask's coverage where its centre lies,
+  // filtered between the four nearest mask pixels; outside the mask, none.
+  const Bounds b = localBounds();
+  const float sx = (b.xMax - b.xMin) / src.width, sy = (b.yMax - b.yMin) / src.height;
+  for (int j = 0; j < src.height; ++j) {
+    const float ly = b.yMin + (j + 0.5f) * sy;
+    const float my = maskScaleY != 0 ? (ly - maskY) / maskScaleY + m.height / 2.f - 0.5f : -2.f;
+    const int y0 = static_cast<int>(std::floor(my));
+    const float fy = my - y0;
+    for (int i = 0; i < src.width; ++i) {
+      const float lx = b.xMin + (i + 0.5f) * sx;
+      const float mx = maskScaleX != 0 ? (lx - maskX) / maskScaleX + m.width / 2.f - 0.5f : -2.f;
+      const int x0 = static_cast<int>(std::floor(mx));
+      const float fx = mx - x0;
+      float c = (m.coverage(x0, y0) * (1 - fx) + m.coverage(x0 + 1, y0) * fx) * (1 - fy) +
+                (m.coverage(x0, y0 + 1) * (1 - fx) + m.coverage(x0 + 1, y0 + 1) * fx) * fy;
+      // Outside the mask image nothing shows, even beside a light rim.
+      if (mx < -0.5f || my < -0.5f || mx > m.width - 0.5f || my > m.height - 0.5f) c = 0;
+      std::uint8_t& a = out->pixels[(static_cast<size_t>(j) * src.width + i) * 4 + 3];
+      a = static_cast<std::uint8_t>(std::lround(a * c));
+    }
+  }
+  masked_ = std::move(out);
+  maskedFor_ = std::move(key);
+  return masked_.get();
+}
+
 }  // namespace engine

@@ -77,17 +77,18 @@ void Runtime::frame(double ms) {
   clock_.set(ms, clock_.frame() + 1);
   timers_->setNow(ms);
   transitions_->setNow(ms);
-  const int before = timers_->count() + transitions_->count();
+  // A pending timer alone changes nothing on screen; one that fires may.
+  const bool tweening = transitions_->count() > 0 || scenes_->inTransition();
   timers_->update(ms);
   transitions_->update(ms);
   scenes_->update(ms);
   if (audio_) audio_->update(ms);
-  if (before > 0 || scenes_->inTransition()) dirty_ = true;
+  if (tweening || timers_->firedLastUpdate() > 0) dirty_ = true;
   if (appListeners_.has("enterFrame")) {
-    Event e;
-    e.name = "enterFrame";
-    e.fields.set("time", ms).set("frame", static_cast<double>(clock_.frame()));
-    dispatchEvent(e);
+    // One event reused every frame: the per-frame path allocates nothing.
+    frameEvent_.name = "enterFrame";
+    frameEvent_.fields.set("time", ms).set("frame", static_cast<double>(clock_.frame()));
+    dispatchEvent(frameEvent_);
   }
   if (onFrameEnd) onFrameEnd();
 }

@@ -258,7 +258,9 @@ void ScrollView::update(double nowMs) {
 }
 
 void ScrollView::draw(Canvas& canvas, const Matrix& world, float alpha) const {
-  canvas.pushClip(transformBounds(world, localBounds()));
+  const Bounds clip = transformBounds(world, localBounds());
+  if (clip.width() <= 0 || clip.height() <= 0) return;  // nothing of the content can show
+  canvas.pushClip(clip);
   Group::draw(canvas, world, alpha);
   canvas.popClip();
 }

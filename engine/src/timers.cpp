@@ -101,6 +101,7 @@ void Timers::update(double nowMs) {
   if (updating_) return;  // a callback that drives the clock itself
   now_ = nowMs;
   updating_ = true;
+  firedLastUpdate_ = 0;
   // Only the timers due now: those made during this update wait for the
   // next frame, as do those made at this very time.
   due_.clear();
@@ -131,6 +132,7 @@ void Timers::update(double nowMs) {
       if (e->due <= nowMs + kEpsilon) e->due = nowMs + e->delay;
     }
     const TimerEvent event{TimerHandle{e->id}, e->fired};
+    ++firedLastUpdate_;
     e->fn(event);  // the entry outlives the call: removal waits for the end of the update
   }
   due_.clear();

@@ -24,9 +24,9 @@ TEST(ShellOptions, Table) {
       {{"--headless", "--debug"}, [](const Options& o) { return o.headless && o.debug; }, nullptr},
       {{"--window", "1024x768"}, [](const Options& o) { return o.windowWidth == 1024 && o.windowHeight == 768; }, nullptr},
       {{"--window=2436X1125"}, [](const Options& o) { return o.windowWidth == 2436 && o.windowHeight == 1125; }, nullptr},
-      {{"--resources", "/r", "--documents", "/d", "--lang", "de", "--platform", "iPhone OS"},
+      {{"--resources", "/r", "--documents", "/d", "--lang", "de", "--platform", "iPhone OS", "--device-id", "ab12"},
        [](const Options& o) { return o.resources == "/r" && o.documents == "/d" && o.lang == "de" &&
-                                     o.platform == "iPhone OS"; }, nullptr},
+                                     o.platform == "iPhone OS" && o.deviceId == "ab12"; }, nullptr},
       {{"--scene", "scenes.mainmenu", "--script", "s.txt", "--screenshot", "o.png"},
        [](const Options& o) { return o.scene == "scenes.mainmenu" && o.script == "s.txt" && o.screenshot == "o.png"; },
        nullptr},
@@ -69,7 +69,7 @@ TEST(ShellOptions, Table) {
 TEST(ShellOptions, UsageListsEveryOption) {
   const std::string u = app::shell::usage();
   for (const char* opt : {"--headless", "--window", "--resources", "--documents", "--lang", "--platform",
-                          "--scene", "--script", "--screenshot", "--quit-after", "--debug", "--help"})
+                          "--device-id", "--scene", "--script", "--screenshot", "--quit-after", "--debug", "--help"})
     EXPECT_NE(u.find(opt), std::string::npos) << opt;
 }
 

@@ -83,7 +83,9 @@ TEST_F(ShellRun, HeadlessScriptDragsAndTapsTheDemoBallAndWritesTheFrame) {
                                    "wait 50\n"
                                    "touch 2 ended 400 650\n");
   const std::string png = (dir / "out.png").string();
-  ASSERT_EQ(run("--headless --script '" + script + "' --screenshot '" + png + "' --quit-after 3000"), 0) << log;
+  ASSERT_EQ(run("--headless --scene engine.demo --script '" + script + "' --screenshot '" + png + "' --quit-after 3000"),
+            0)
+      << log;
   EXPECT_NE(log.find("[Script] - Error: " + script + ":6:"), std::string::npos) << log;
 
   Png img;
@@ -101,6 +103,32 @@ TEST_F(ShellRun, HeadlessScriptDragsAndTapsTheDemoBallAndWritesTheFrame) {
   // On 1334 x 750 a design point (x, y) is pixel (x + 1, y - 105).
   expectColor(img.at(401, 545), engine::demoBallColor(1), "the ball, moved and tapped once");
   expectColor(img.at(901, 535), engine::demoBackgroundColor(), "where the ball was");
+}
+
+TEST_F(ShellRun, StartsUpOnTheSplashScreenWithBackButtonAndSideBarsOverBlack) {
+  // 2340 x 1080: content 1625 x 750, side bars 146.5 units wide, 1.44 pixels a unit.
+  const std::string png = (dir / "wide.png").string();
+  ASSERT_EQ(run("--headless --debug --window 2340x1080 --screenshot '" + png + "' --quit-after 500"), 0) << log;
+  EXPECT_NE(log.find("[Scenes] - Error: Unknown scene: scenes.wbwsplash"), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(dir / "docs" / "options.cfg"));
+
+  Png img;
+  ASSERT_TRUE(engine::loadImageFile(png, img.w, img.h, img.rgba));
+  ASSERT_EQ(img.w, 2340);
+  const engine::Color black{0, 0, 0, 1};
+  expectColor(img.at(100, 540), black, "left bar");
+  expectColor(img.at(2240, 540), black, "right bar");
+  expectColor(img.at(1170, 540), black, "no screen yet");
+  // The button's centre: (1625 - 146.5 - 60, 60) units.
+  const engine::Color button = img.at(int(1418.5 * 1.44), int(60 * 1.44));
+  EXPECT_GT(button.r + button.g + button.b, 0.3f) << "the back button is drawn";
+  expectColor(img.at(int(1478.5 * 1.44) + 2, int(60 * 1.44)), black, "the bar starts right of the button");
+}
+
+TEST_F(ShellRun, WithoutDebugTheLogGoesQuietDuringStartUp) {
+  ASSERT_EQ(run("--headless --quit-after 500"), 0) << log;
+  EXPECT_NE(log.find("[ADS CONFIG]"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Unknown scene"), std::string::npos) << log;
 }
 
 TEST_F(ShellRun, CommandLineErrorsExitWithTwo) {

@@ -1,9 +1,12 @@
 // Image masks: what shows through them (objects, groups, nested masks) and
 // where touches count.
 #include <algorithm>
+#include <functional>
 
 #include "engine/display.h"
 #include "engine/input.h"
+#include "engine/skeleton.h"
+#include "engine/sprite.h"
 #include "support/harness.h"
 #include "test_images.h"
 
@@ -105,6 +108,110 @@ TEST_F(MaskTest, MaskShowsLightPartsOfObjectsAndGroups) {
   EXPECT_EQ(pixelAt(150 + 20, 450), kBlack);  // in the disc, but the group's mask hides it
   EXPECT_EQ(pixelAt(150 - 60, 450), kBlack);  // in the group's mask, outside the disc
   EXPECT_EQ(countLogs("Error"), 0);
+}
+
+TEST_F(MaskTest, AMaskedGroupHoldsSpritesAndSkeletons) {
+  auto group = newGroup();
+  group->x = 667;
+  group->y = 375;
+  group->setMask(left);
+  group->maskScaleX = group->maskScaleY = 8;  // the left half of 800 x 800
+  const std::string green = writeImage(tempDir() + "/green.png", 64, 64, [](int, int) { return kGreen; });
+  auto sheet = ImageSheet::make(runtime().resources().image(green), nlohmann::json{{"width", 64}, {"height", 64}},
+                                "green sheet");
+  ASSERT_TRUE(sheet);
+  for (float x : {-150.f, 150.f}) {
+    auto sprite = newSprite(group.get(), sheet);
+    sprite->x = x;
+    sprite->y = -200;
+  }
+  const std::string dir = "resource/common/characters/";
+  auto data = loadSkeleton(dir + "nuba.json", dir + "nuba.atlas", dir);
+  ASSERT_TRUE(data);
+  auto view = newSkeletonView(group.get(), data, 0, 250);
+  view->yScale = -1;  // upright, centred on the mask's edge
+  ASSERT_TRUE(render());
+  screenshot("sprites-skeletons.png");
+  EXPECT_EQ(pixelAt(667 - 150, 175), kGreen);
+  EXPECT_EQ(pixelAt(667 + 150, 175), kBlack);
+  int leftInk = 0, rightInk = 0;
+  for (int y = 250; y < 700; y += 3)
+    for (int dx = 10; dx < 200; dx += 3) {  // a mask pixel is 8 units: its edge is that soft
+      leftInk += !(pixelAt(667 - dx, y) == kBlack);
+      rightInk += !(pixelAt(667 + dx, y) == kBlack);
+    }
+  EXPECT_GT(leftInk, 100);
+  EXPECT_EQ(rightInk, 0);
+  EXPECT_EQ(countLogs("Error"), 0);
+}
+
+// Masked images and flat rectangles are drawn in one pass; the same object
+// inside a masked group goes through a layer. Both must look alike.
+TEST_F(MaskTest, OnePassAndLayeredMasksAgree) {
+  const std::string photo = writeImage(tempDir() + "/photo.png", 160, 80, [](int x, int y) {
+    return Pixel{x * 255 / 159, y * 255 / 79, 128, 255};
+  });
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<DisplayObject>()> make;
+    const std::string* mask;
+    float maskX, maskY, maskScaleX, maskScaleY;
+  };
+  auto image = [&](float alpha, Color tint) {
+    return [&, alpha, tint]() -> std::shared_ptr<DisplayObject> {
+      auto i = std::make_shared<Image>(runtime().resources().image(photo), 160, 80);
+      i->alpha = alpha;
+      i->tint = tint;
+      return i;
+    };
+  };
+  auto rect = [](float w, float h, Color c) {
+    return [=]() -> std::shared_ptr<DisplayObject> {
+      auto r = std::make_shared<Rect>(w, h);
+      r->fill = c;
+      return r;
+    };
+  };
+  const Case cases[] = {
+      {"image, disc", image(1, {1, 1, 1, 1}), &disc, 0, 0, 1, 1},
+      {"image, grey, faded and tinted", image(0.7f, {1, 0.5f, 1, 1}), &half, 10, 0, 1, 1},
+      {"rectangle, moved and squashed disc", rect(160, 160, {1, 0, 0, 1}), &disc, 30, 0, 1, 0.6f},
+      {"rectangle, mirrored mask", rect(160, 120, {0, 0, 1, 0.8f}), &left, 0, 0, -1, 1},
+      {"rectangle past the mask image", rect(200, 60, {1, 1, 0, 1}), &disc, 0, 20, 1, 1},
+  };
+  newRect(nullptr, 667, 375, 1334, 750)->setFillColor(0.3f, 0.3f, 0.3f);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const float x = 130 + 260 * static_cast<float>(i);
+    auto set = [&](DisplayObject& o) {
+      o.setMask(*c.mask);
+      o.maskX = c.maskX;
+      o.maskY = c.maskY;
+      o.maskScaleX = c.maskScaleX;
+      o.maskScaleY = c.maskScaleY;
+    };
+    auto direct = c.make();
+    direct->x = x;
+    direct->y = 200;
+    set(*direct);
+    stage().insert(direct);
+    auto group = newGroup();
+    group->x = x;
+    group->y = 500;
+    set(*group);
+    group->insert(c.make());
+  }
+  ASSERT_TRUE(render());
+  screenshot("agree.png");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const int x = 130 + 260 * static_cast<int>(i);
+    int differ = 0;
+    for (int dy = -110; dy <= 110; dy += 3)
+      for (int dx = -110; dx <= 110; dx += 3)
+        if (!near(pixelAt(x + dx, 200 + dy), pixelAt(x + dx, 500 + dy), 4)) ++differ;
+    // A few pixels on soft edges may round apart.
+    EXPECT_LE(differ, 12) << cases[i].what;
+  }
 }
 
 TEST_F(MaskTest, AMaskThatDoesNotLoadLeavesTheObjectUnmasked) {

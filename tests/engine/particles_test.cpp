@@ -4,6 +4,7 @@
 
 #include "engine/canvas_recorder.h"
 #include "engine/clock.h"
+#include "engine/files.h"
 #include "engine/particles.h"
 #include "engine/runtime.h"
 #include "support/harness.h"
@@ -356,6 +357,46 @@ TEST_F(ParticlesTest, ScreenshotOfSeededEmittersInBothTypes) {
   ASSERT_TRUE(render());
   screenshot("particles.png");
   EXPECT_TRUE(compareWithReference("engine/particles_frame.png", 1.0));
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// The content's stars file as the right-answer burst uses it: six emitters
+// of six colours at one point, a burst that ends by itself.
+TEST_F(ParticlesTest, TheStarsFileGivesAShortBurst) {
+  auto params = runtime().files().loadJson("resource/particles/stars.json");
+  ASSERT_TRUE(params);
+  const float colours[6][3] = {{0.49f, 0.87f, 0.58f}, {1, 0.65f, 0.8f},    {1, 0.9f, 0.58f},
+                               {0.49f, 0.86f, 0.95f}, {1, 0.65f, 0.68f}, {1, 0.76f, 0.58f}};
+  newRect(nullptr, 667, 375, 1334, 750)->setFillColor(0.25f, 0.3f, 0.45f);
+  setParticleSeed(7);
+  auto burst = newGroup();
+  burst->x = 667;
+  burst->y = 330;
+  std::vector<Ref<Emitter>> emitters;
+  for (const auto& c : colours) {
+    json p = *params;
+    p["startColorRed"] = p["finishColorRed"] = c[0];
+    p["startColorGreen"] = p["finishColorGreen"] = c[1];
+    p["startColorBlue"] = p["finishColorBlue"] = c[2];
+    p["textureFileName"] = "resource/particles/" + p["textureFileName"].get<std::string>();
+    emitters.push_back(newEmitter(burst.get(), p, ""));
+  }
+  EXPECT_EQ(countLogs("Error"), 0);
+  advance(300);
+  for (auto& e : emitters) {
+    EXPECT_EQ(e->state(), Emitter::State::Stopped);
+    EXPECT_EQ(e->particleCount(), 40);
+  }
+  ASSERT_TRUE(render());
+  screenshot("stars.png");
+  EXPECT_TRUE(compareWithReference("engine/particles_stars.png", 1.0));
+  advance(1500);
+  for (auto& e : emitters) EXPECT_EQ(e->particleCount(), 0);
 }
 
 }  // namespace

@@ -284,6 +284,7 @@ void XmlElement::pushChild(XmlElement* child) {
 }
 
 XmlElement& XmlElement::addChild(std::unique_ptr<XmlElement> child) {
+  if (!child) child = newNode();
   XmlElement* raw = child.get();
   arena().adopt(std::move(child));
   pushChild(raw);

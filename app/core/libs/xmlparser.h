@@ -142,7 +142,7 @@ class XmlParser {
   std::string FromXmlString(std::string_view text) const;
   // Adds the attributes found in a tag's attribute text.
   void ParseArgs(XmlElement& element, std::string_view args) const;
-  // Encodes the five special characters, then every character other than a
+  // Encodes "&", "<", ">" and the double quote, then every character other than a
   // printable ASCII one, a tab or a space as a hexadecimal reference.
   std::string ToXmlString(std::string_view text) const;
 };

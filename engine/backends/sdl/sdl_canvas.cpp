@@ -212,10 +212,11 @@ bool SdlCanvas::beginLayer(const Bounds& area) {
   Surface& surface = surfaces_[level.surface];
   surface.inUse = true;
   SDL_SetRenderTarget(renderer_, surface.texture);
-  SDL_RenderSetClipRect(renderer_, &level.area);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  // A clear of the whole surface is much cheaper on software GL than a
+  // fill of the area (it ignores the clip).
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderFillRect(renderer_, &level.area);
+  SDL_RenderClear(renderer_);
+  SDL_RenderSetClipRect(renderer_, &level.area);
   levels_.push_back(level);
   return true;
 }

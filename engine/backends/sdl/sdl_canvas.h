@@ -51,6 +51,7 @@ class SdlCanvas : public Canvas {
   bool beginLayer(const Bounds& area) override;
   void maskLayer(const ImageSource& mask, const Point corners[4]) override;
   void endLayer(float alpha, BlendMode blend) override;
+  Texture* coverage(const ImageSource& mask) override { return premultiplied_ ? maskTexture(mask) : nullptr; }
   bool beginCapture(int width, int height, const Color& clear) override;
   bool endCapture(std::vector<std::uint8_t>& rgba) override;
 

@@ -52,6 +52,9 @@ class Canvas {
   virtual void maskLayer(const ImageSource& mask, const Point corners[4]) {}
   // Draws the current layer onto the target beneath it and ends it.
   virtual void endLayer(float alpha, BlendMode blend) {}
+  // The mask's coverage as a texture: white at the coverage's opacity, for
+  // masked flat shapes drawn in one pass; nullptr when the backend has none.
+  virtual Texture* coverage(const ImageSource& mask) { return nullptr; }
 
   // Capture: drawing goes into a new width x height target cleared to
   // `clear` until endCapture, which reads it back as straight RGBA8 rows,

@@ -358,9 +358,20 @@ class Image : public DisplayObject {
   float pixelate = 0;
   bool getProperty(std::string_view prop, float& out) const override;
   bool setProperty(std::string_view prop, float value) override;
+  // The picture with its mask folded into the alpha, for drawing a masked
+  // image in one pass; nullptr when that cannot be made or would look
+  // coarser (a picture shown larger than its pixels): then a layer is used.
+  const ImageSource* maskedSource() const;
 
  private:
   const ImageSource* pixelated(int columns, int rows) const;
+  struct MaskFold {
+    std::shared_ptr<const ImageSource> source, mask;
+    float values[8] = {};
+    bool operator==(const MaskFold&) const = default;
+  };
+  mutable std::shared_ptr<ImageSource> masked_;
+  mutable MaskFold maskedFor_;
 
   std::shared_ptr<const ImageSource> source_;
   float w_, h_;

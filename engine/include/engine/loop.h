@@ -16,8 +16,10 @@ struct LoopOptions {
   double quitAfterMs = -1;    // clock ms to stop at; < 0: no limit
   ScriptPlayer* script = nullptr;  // replayed against the runtime clock
   std::string screenshot;     // the last frame is saved here at exit
-  // Virtual time draws only when a screenshot is due (and the last frame);
-  // set this to draw every frame that changed, as a window would.
+  // Virtual time draws only when a screenshot is due, and the last frame:
+  // drawing is most of a frame's cost on software GL (a 3 s demo script runs
+  // about seven times faster). Set this to draw every frame that changed, as
+  // a window does.
   bool drawEveryFrame = false;
   int maxCatchUpFrames = 2;   // a late window loop runs at most this many extra frames
   double idleWaitMs = 1000;   // longest sleep when nothing animates (input still wakes it)

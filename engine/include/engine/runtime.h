@@ -99,6 +99,7 @@ class Runtime {
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<Audio> audio_;
   ListenerList appListeners_;
+  Event frameEvent_;
   bool dirty_ = true;
   bool quit_ = false;
 };

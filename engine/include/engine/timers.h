@@ -36,6 +36,8 @@ class Timers {
   int count() const;
   // Fires the timers due at `nowMs`, in order of due time.
   void update(double nowMs);
+  // How many callbacks the last update ran (the screen may have changed).
+  int firedLastUpdate() const { return firedLastUpdate_; }
   // The clock reading used for new timers.
   void setNow(double nowMs) { now_ = nowMs; }
 
@@ -48,6 +50,7 @@ class Timers {
   std::vector<std::shared_ptr<Entry>> entries_;
   double now_ = 0;
   std::uint64_t nextId_ = 1;
+  int firedLastUpdate_ = 0;
   bool updating_ = false;  // entries are only marked done, and dropped after the update
 };
 

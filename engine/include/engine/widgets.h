@@ -123,6 +123,10 @@ class ScrollView : public Group {
   float height() const override { return options_.height; }
   Bounds localBounds() const override { return anchoredRect(options_.width, options_.height); }
   void draw(Canvas& canvas, const Matrix& world, float alpha) const override;
+  // Whether a touch at a content point may reach the content: only inside
+  // the view, so that content scrolled out of sight takes no touches. (For
+  // the input's hit search, which must ask it of groups.)
+  bool admitsTouches(float cx, float cy) const { return DisplayObject::hitTest(cx, cy); }
 
   // One frame of momentum at clock time nowMs; the clock calls it.
   void update(double nowMs);

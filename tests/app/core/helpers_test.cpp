@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/libs/xmlparser.h"
+#include "engine/scenes.h"
 #include "core_fixture.h"
 
 namespace app {
@@ -98,6 +99,22 @@ TEST_F(HelpersOnScreen, ObjectsAreTestedOnTheirContentBoxes) {
   EXPECT_TRUE(isPointInside({149, 0}, a.get()));
   EXPECT_FALSE(isPointInside({150, 0}, a.get()));
   EXPECT_FALSE(isPointInside({0, 0}, nullptr));
+}
+
+TEST_F(HelpersOnScreen, CurrentSceneNameIsTheOverlayWhileOneIsOpen) {
+  auto& scenes = runtime->scenes();
+  for (const char* name : {"scenes.mainmenu", "scenes.album"})
+    scenes.registerScene(name, [] { return std::make_unique<engine::Scene>(); });
+  EXPECT_EQ(getCurrentSceneName(), "");
+  scenes.gotoScene("scenes.mainmenu");
+  runtime->advance(100);
+  EXPECT_EQ(getCurrentSceneName(), "scenes.mainmenu");
+  scenes.showOverlay("scenes.album");
+  runtime->advance(100);
+  EXPECT_EQ(getCurrentSceneName(), "scenes.album");
+  scenes.hideOverlay();
+  runtime->advance(100);
+  EXPECT_EQ(getCurrentSceneName(), "scenes.mainmenu");
 }
 
 TEST_F(HelpersOnScreen, FileExistsLooksInTheDirectoryAsked) {

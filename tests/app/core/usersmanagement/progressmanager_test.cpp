@@ -232,19 +232,26 @@ TEST_F(ProgressTest, GameCompletedOpensTheOverlayByNameFirst) {
   std::vector<std::string> events;
   auto& scenes = runtime->scenes();
   scenes.registerScene(kGameCompletedScene, [&] { return std::make_unique<OverlaySpy>(events); });
-  if (!scenes.isRegistered(kGameCompletedScene)) GTEST_SKIP() << "no scene manager in this build yet";
   gProgressManager = std::make_unique<ProgressManager>();
   inBook("nuba", "pipes");
   gProgressManager->gameCompleted(&game);
   EXPECT_EQ(scenes.overlayName(), kGameCompletedScene);
   EXPECT_EQ(events, (std::vector<std::string>{"create win", "sticker pipes"}));
   EXPECT_EQ(gProgressManager->isGameCompleted("nuba", "pipes"), true);
+
+  // A defeat opens it with its data; the overlay awards nothing.
+  scenes.hideOverlay();
+  runtime->advance(100);
+  events.clear();
+  gProgressManager->gameCompleted(&game, CompletionData{true, std::nullopt});
+  EXPECT_EQ(events, std::vector<std::string>{"create defeat"});
 }
 
 TEST_F(ProgressTest, WithoutTheOverlayTheCompletionIsStillRecorded) {
   // Until the screen exists the scene manager logs the name as unknown.
   inBook("nuba", "pipes");
   store.gameCompleted(&game, CompletionData{true, std::nullopt});
+  EXPECT_TRUE(logged("scenes.gamecompleted"));
   EXPECT_EQ(store.isGameCompleted("nuba", "pipes"), true);
 }
 

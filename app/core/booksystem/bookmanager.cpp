@@ -1,0 +1,1 @@
+#include "core/booksystem/bookmanager.h"

@@ -1,0 +1,23 @@
+#include "core/coreinit.h"
+
+#include <ctime>
+
+#include "core/libs/random.h"
+#include "engine/input.h"
+#include "engine/runtime.h"
+#include "engine/system.h"
+
+namespace app {
+
+void coreInit() {
+  engine::Runtime& runtime = engine::rt();
+  runtime.system().setIdleTimer(false);
+  runtime.system().setStatusBarHidden(true);
+  runtime.input().setTiltInterval(1000.0 / 30);
+  seedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
+  // The first draws after seeding from nearby clocks are alike: drop two.
+  rng()();
+  rng()();
+}
+
+}  // namespace app

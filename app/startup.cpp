@@ -1,0 +1,56 @@
+#include "startup.h"
+
+#include "core/ads/adshook.h"
+#include "core/ads/analytics.h"
+#include "core/appinit.h"
+#include "core/booksystem/bookmanager.h"
+#include "core/config.h"
+#include "core/coreinit.h"
+#include "core/globals.h"
+#include "core/libs/localize.h"
+#include "core/libs/navigationbuttons/backbutton.h"
+#include "core/libs/spineobject.h"
+#include "core/scenechange.h"
+#include "core/soundmanager.h"
+#include "core/usersmanagement/progressmanager.h"
+#include "engine/runtime.h"
+#include "engine/system.h"
+
+namespace app {
+
+void startApp(const StartOptions& options) {
+  coreInit();
+  appInit({options.debug, options.language});
+  gBookManager = std::make_unique<BookManager>();
+  gSoundInstructions.clear();
+
+  engine::SceneOptions fade;
+  fade.effect = "fade";
+  fade.time = 300;
+  const std::string first = options.firstScene.empty()
+                                ? firstSceneName(engine::rt().system().deviceId(), options.build)
+                                : options.firstScene;
+  changeScene(first, std::move(fade));
+}
+
+void stopApp() {
+  // Screens first: their destroy phases may still use the services.
+  if (engine::hasRuntime()) engine::rt().scenes().removeAll();
+  removeSceneSpineObjects();
+  gBookManager.reset();
+  if (gRect2) gRect2->removeSelf();
+  if (gRect1) gRect1->removeSelf();
+  gRect1 = {};
+  gRect2 = {};
+  gBackButton.reset();
+  gProgressManager.reset();
+  gSoundManager.reset();
+  gLocalize.reset();
+  gAdsManager.reset();
+  gAnalytics.reset();
+  gConfig.reset();
+  gWideScreenCorrection = 0;
+  gSoundInstructions.clear();
+}
+
+}  // namespace app
