@@ -1,5 +1,7 @@
 #include "engine/demo_scene.h"
 
+#include "demo_media.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -99,6 +101,7 @@ class DemoScene : public Scene {
     img->name = "image";
 
     addDemoEffects(g);  // masks, tint, image fill, capture, pixelate
+    addDemoMedia(g);    // a skeleton, a button that bursts stars
 
     ball_ = newCircle(g, kDemoBallStart.x, kDemoBallStart.y, kDemoBallRadius);
     setBallColor();

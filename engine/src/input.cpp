@@ -23,6 +23,7 @@ void collect(const Group& g, float cx, float cy, std::vector<DisplayObject*>& ou
     if (!takesTouches(*c)) continue;
     if (!c->maskAllows(cx, cy)) continue;  // masked out: the object and, for a group, its children
     if (auto sub = dynamic_cast<Group*>(c)) {
+      if (!sub->admitsTouches(cx, cy)) continue;
       size_t before = out.size();
       collect(*sub, cx, cy, out);
       if (out.size() > before) out.push_back(sub);

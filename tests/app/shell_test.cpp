@@ -68,8 +68,8 @@ void expectColor(const engine::Color& got, const engine::Color& want, const char
 TEST_F(ShellRun, HeadlessScriptDragsAndTapsTheDemoBallAndWritesTheFrame) {
   // The ball starts at design (900, 600); drag it to (400, 650), then tap it.
   const std::string script = write("touch.txt",
-                                   "# drag the demo ball\n"
-                                   "wait 100\n"
+                                   "# drag the demo ball once the scene has faded in\n"
+                                   "wait 400\n"
                                    "touch 1 began 900 600\n"
                                    "wait 50\n"
                                    "touch 1 moved 700 620\n"

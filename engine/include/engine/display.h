@@ -231,6 +231,9 @@ class Group : public DisplayObject {
   float height() const override { return contentBoundsLocal().height(); }
   Bounds localBounds() const override { return contentBoundsLocal(); }
   bool hitTest(float, float) const override { return false; }
+  // Whether touches at this point may reach the children (a clipping
+  // container refuses points outside its area).
+  virtual bool admitsTouches(float cx, float cy) const { return true; }
   // Offset applied to children (non-zero for anchored groups).
   Point childOffset() const;
   Matrix childMatrix() const { return localMatrix() * Matrix::translate(childOffset().x, childOffset().y); }

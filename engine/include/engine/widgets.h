@@ -126,7 +126,7 @@ class ScrollView : public Group {
   // Whether a touch at a content point may reach the content: only inside
   // the view, so that content scrolled out of sight takes no touches. (For
   // the input's hit search, which must ask it of groups.)
-  bool admitsTouches(float cx, float cy) const { return DisplayObject::hitTest(cx, cy); }
+  bool admitsTouches(float cx, float cy) const override { return DisplayObject::hitTest(cx, cy); }
 
   // One frame of momentum at clock time nowMs; the clock calls it.
   void update(double nowMs);

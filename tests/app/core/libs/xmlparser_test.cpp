@@ -94,6 +94,9 @@ struct FailCase {
   std::string message;
 };
 
+// Readable names in test listings instead of the case's raw bytes.
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.input; }
+
 class XmlFailTable : public ::testing::TestWithParam<FailCase> {};
 
 TEST_P(XmlFailTable, Raises) {

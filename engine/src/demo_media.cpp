@@ -1,0 +1,70 @@
+#include "demo_media.h"
+
+#include "engine/files.h"
+#include "engine/particles.h"
+#include "engine/resources.h"
+#include "engine/runtime.h"
+#include "engine/skeleton.h"
+#include "engine/sprite.h"
+#include "engine/widgets.h"
+
+namespace engine {
+namespace {
+constexpr const char* kCharacterDir = "resource/common/characters/";
+constexpr const char* kStarsFile = "resource/particles/stars.json";
+}  // namespace
+
+void addDemoMedia(Group* g) {
+  Files& files = rt().files();
+  const std::string dir = files.pathFor(kCharacterDir);
+  if (auto data = loadSkeleton(dir + "nuba.json", dir + "nuba.atlas", dir)) {
+    auto view = newSkeletonView(g, data, 150, 760);
+    view->xScale = 0.4f;
+    view->yScale = -0.4f;  // the file's y axis points up
+    view->name = "demoSkeleton";
+    view->state().setAnimation(0, "idle", true);
+  }
+
+  // A sprite over the demo picture cut in four: one pass, then it rests.
+  const nlohmann::json grid = {{"width", 100}, {"height", 100}, {"numFrames", 4}};
+  if (auto sheet = ImageSheet::make(rt().resources().image("resource/demo/demo.png"), grid, "demo sheet")) {
+    SpriteSequence quarters;
+    quarters.name = "quarters";
+    quarters.count = 4;
+    quarters.time = 1600;
+    quarters.loopCount = 2;
+    auto sprite = newSprite(g, sheet, {quarters});
+    sprite->x = 560;
+    sprite->y = 680;
+    sprite->name = "demoSprite";
+    sprite->play();
+  }
+
+  // The stars burst once on every press; nothing moves in between.
+  auto stars = newGroup(g);
+  stars->name = "demoStars";
+  ButtonOptions o;
+  o.id = "demoStarsButton";
+  o.label = "Stars!";
+  o.fontSize = 30;
+  o.width = 150;
+  o.height = 60;
+  Ref<Group> starsRef = stars;
+  o.onRelease = [starsRef](Event&) {
+    Group* s = starsRef.get();
+    if (!s) return;
+    s->removeAll();  // the last burst has ended by now, or is cut short
+    if (auto params = rt().files().loadJson(kStarsFile)) {
+      const std::string base = rt().files().pathFor("resource/particles/");
+      newEmitter(s, *params, base, 330, 560);
+    }
+  };
+  auto button = std::make_shared<PushButton>(o);
+  button->x = 330;
+  button->y = 680;
+  auto bg = newRect(g, 330, 680, 150, 60);
+  bg->setFillColor(0.3f, 0.35f, 0.75f);
+  g->insert(button);
+}
+
+}  // namespace engine
