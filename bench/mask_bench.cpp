@@ -1,7 +1,11 @@
 // The cost of a masked group of 50 images drawn every frame, headless on
 // software GL at 1334 x 750, against the same group unmasked (the
 // difference is what the mask costs: its layer, the mask pass and the
-// composite).
+// composite, all in proportion to the mask's area on screen). The argument
+// is the mask's side in pixels: 300 is a button's, 700 most of the screen.
+// Every frame is read back: the software rasterizer works behind the
+// caller's back, and a layer waits for it, so only a synchronised frame
+// compares fairly (the read adds the same to both).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -11,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "alloc_counter.h"
 #include "engine/clock.h"
@@ -42,24 +47,25 @@ std::shared_ptr<engine::ImageSource> square(int i) {
   return s;
 }
 
-// A soft-edged disc, 700 pixels across: most of the group shows.
-std::shared_ptr<engine::ImageSource> discMask() {
+// A soft-edged disc `side` pixels across.
+std::shared_ptr<engine::ImageSource> discMask(int side) {
   auto s = std::make_shared<engine::ImageSource>();
-  s->path = "bench/mask";
-  s->width = s->height = 700;
-  s->pixels.resize(700 * 700 * 4);
-  for (int y = 0; y < 700; ++y)
-    for (int x = 0; x < 700; ++x) {
-      const float d = std::hypot(x - 350.f, y - 350.f);
-      const auto v = static_cast<std::uint8_t>(std::clamp((340.f - d) * 8.f, 0.f, 255.f));
-      std::uint8_t* p = &s->pixels[(static_cast<size_t>(y) * 700 + x) * 4];
+  s->path = "bench/mask" + std::to_string(side);
+  s->width = s->height = side;
+  s->pixels.resize(static_cast<size_t>(side) * side * 4);
+  const float c = side / 2.f, r = c - 10;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const float d = std::hypot(x - c, y - c);
+      const auto v = static_cast<std::uint8_t>(std::clamp((r - d) * 8.f, 0.f, 255.f));
+      std::uint8_t* p = &s->pixels[(static_cast<size_t>(y) * side + x) * 4];
       p[0] = p[1] = p[2] = v;
       p[3] = 255;
     }
   return s;
 }
 
-void run(benchmark::State& state, bool masked) {
+void run(benchmark::State& state, int maskSide) {
   engine::setLogSink(nullptr);
   engine::PlatformOptions po;
   po.headless = true;
@@ -84,13 +90,14 @@ void run(benchmark::State& state, bool masked) {
   for (int i = 0; i < 50; ++i) {
     const float size = uni(40, 140);
     auto img = std::make_shared<engine::Image>(sources[i % sources.size()], size, size);
-    img->x = uni(-330, 330);
-    img->y = uni(-330, 330);
+    const float spread = maskSide > 0 ? maskSide / 2.f - 20 : 330;
+    img->x = uni(-spread, spread);
+    img->y = uni(-spread, spread);
     img->rotation = uni(0, 360);
     images.emplace_back(img);
     group->insert(img);
   }
-  if (masked) group->setMask(discMask());
+  if (maskSide > 0) group->setMask(discMask(maskSide));
   // Warm up: textures (and the mask's) uploaded, layers made.
   for (int i = 0; i < 30; ++i) {
     rt.advance(engine::kFrameMs);
@@ -98,13 +105,15 @@ void run(benchmark::State& state, bool masked) {
   }
   const auto allocsBefore = bench::gAllocations.load();
   const double cpuBefore = cpuMs();
-  int frame = 0;
+  int frame = 0, w = 0, h = 0;
+  std::vector<std::uint8_t> frameCopy;
   for (auto _ : state) {
     // Something moves every frame, as in a game.
     images[frame++ % images.size()]->rotation += 3;
     group->rotation = static_cast<float>(frame % 360) * 0.1f;
     rt.markDirty();
     platform->render(rt);
+    platform->readPixels(frameCopy, w, h);
   }
   const double frames = static_cast<double>(state.iterations());
   state.counters["cpu_ms_per_frame"] = (cpuMs() - cpuBefore) / frames;
@@ -112,9 +121,10 @@ void run(benchmark::State& state, bool masked) {
   engine::setLogSink(engine::stderrLogSink());
 }
 
-void BM_MaskedGroupOf50Images(benchmark::State& state) { run(state, true); }
-void BM_UnmaskedGroupOf50Images(benchmark::State& state) { run(state, false); }
-BENCHMARK(BM_MaskedGroupOf50Images)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+void BM_MaskedGroupOf50Images(benchmark::State& state) { run(state, static_cast<int>(state.range(0))); }
+// The same images, spread as for the larger mask, without one.
+void BM_UnmaskedGroupOf50Images(benchmark::State& state) { run(state, 0); }
+BENCHMARK(BM_MaskedGroupOf50Images)->Arg(300)->Arg(700)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_UnmaskedGroupOf50Images)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
+#include "engine/widgets.h"
 #include "support/harness.h"
 #include "test_images.h"
 
@@ -212,6 +213,35 @@ TEST_F(MaskTest, OnePassAndLayeredMasksAgree) {
     // A few pixels on soft edges may round apart.
     EXPECT_LE(differ, 12) << cases[i].what;
   }
+}
+
+// A scroll view clips its content; masked, the clip is drawn inside the
+// mask's layer, and the frame's own clip comes back after it.
+TEST_F(MaskTest, ScrollViewsClipWithAndWithoutAMask) {
+  ScrollViewOptions o;
+  o.width = o.height = 200;
+  auto plain = newScrollView(nullptr, o, 300, 300);
+  auto masked = newScrollView(nullptr, o, 700, 300);
+  masked->setMask(disc);
+  masked->maskScaleX = masked->maskScaleY = 2.5f;  // a disc of 200 across
+  for (ScrollView* v : {plain.get(), masked.get()}) {
+    auto r = newRect(&v->content(), 0, 0, 800, 800);  // far larger than the view
+    r->setFillColor(1, 0, 0);
+  }
+  auto after = newRect(nullptr, 1100, 300, 100, 100);  // drawn after both: no clip left over
+  after->setFillColor(0, 0, 1);
+  ASSERT_TRUE(render());
+  screenshot("scroll.png");
+  EXPECT_EQ(pixelAt(300, 300), kRed);
+  EXPECT_EQ(pixelAt(205, 205), kRed);  // the view's corner
+  EXPECT_EQ(pixelAt(300, 410), kBlack);
+  EXPECT_EQ(pixelAt(410, 300), kBlack);
+  EXPECT_EQ(pixelAt(700, 300), kRed);
+  EXPECT_EQ(pixelAt(700, 395), kRed);
+  EXPECT_EQ(pixelAt(610, 210), kBlack);  // the view's corner, outside the disc
+  EXPECT_EQ(pixelAt(700, 420), kBlack);
+  EXPECT_EQ(pixelAt(1100, 300), kBlue);
+  EXPECT_EQ(pixelAt(1140, 340), kBlue);
 }
 
 TEST_F(MaskTest, AMaskThatDoesNotLoadLeavesTheObjectUnmasked) {

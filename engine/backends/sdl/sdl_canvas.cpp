@@ -110,7 +110,7 @@ Texture* SdlCanvas::texture(const TextLayout& layout) {
 
 void SdlCanvas::drawTriangles(Texture* tex, const Vertex* vertices, int vertexCount, const int* indices,
                               int indexCount, BlendMode blend) {
-  if (vertexCount <= 0 || indexCount <= 0) return;
+  if (vertexCount <= 0 || indexCount <= 0 || clipEmpty_) return;
   SDL_Texture* sdlTex = tex ? static_cast<SdlTexture*>(tex)->sdl() : nullptr;
   if (tex && !sdlTex) return;
   vertices_.resize(static_cast<size_t>(vertexCount));
@@ -162,6 +162,37 @@ void SdlCanvas::fillQuad(const Point* c, SDL_BlendMode mode) {
   SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
 }
 
+void SdlCanvas::pushClip(const Bounds& pixels) {
+  ClipEntry e{currentTarget(), clipEmpty_};
+  clips_.push_back(e);
+  if (clipEmpty_) return;
+  // Pixels whose centres fall inside, within the clip already open.
+  int x0 = static_cast<int>(std::lround(pixels.xMin)), y0 = static_cast<int>(std::lround(pixels.yMin));
+  int x1 = static_cast<int>(std::lround(pixels.xMax)), y1 = static_cast<int>(std::lround(pixels.yMax));
+  if (pixels.empty()) x1 = x0;
+  if (e.before.clipped) {
+    const SDL_Rect& c = e.before.clip;
+    x0 = std::max(x0, c.x);
+    y0 = std::max(y0, c.y);
+    x1 = std::min(x1, c.x + c.w);
+    y1 = std::min(y1, c.y + c.h);
+  }
+  if (x1 <= x0 || y1 <= y0) {
+    clipEmpty_ = true;  // SDL reads an empty rectangle as no clip at all
+    return;
+  }
+  const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlCanvas::popClip() {
+  if (clips_.empty()) return;
+  const ClipEntry e = clips_.back();
+  clips_.pop_back();
+  if (!clipEmpty_) SDL_RenderSetClipRect(renderer_, e.before.clipped ? &e.before.clip : nullptr);
+  clipEmpty_ = e.wasEmpty;
+}
+
 bool SdlCanvas::beginLayer(const Bounds& area) {
   if (!premultiplied_ || !SDL_RenderTargetSupported(renderer_)) return false;
   Level level;
@@ -185,7 +216,7 @@ bool SdlCanvas::beginLayer(const Bounds& area) {
     x1 = std::min(x1, c.x + c.w);
     y1 = std::min(y1, c.y + c.h);
   }
-  level.empty = area.empty() || x1 <= x0 || y1 <= y0;
+  level.empty = clipEmpty_ || area.empty() || x1 <= x0 || y1 <= y0;
   level.area = level.empty ? SDL_Rect{0, 0, 1, 1} : SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 
   for (size_t i = 0; i < surfaces_.size() && level.surface < 0; ++i)
@@ -261,8 +292,8 @@ void SdlCanvas::maskLayer(const ImageSource& mask, const Point corners[4]) {
     if (len < 1e-6f) continue;
     dx /= len;
     dy /= len;
-    // Outward normal: to the right of the edge for a positive winding in
-    // y-down coordinates is inward, so flip.
+    // (dy, -dx) points out of a mask wound clockwise on screen (positive
+    // area with y down); `side` turns it round for a mirrored mask.
     const float nx = dy * side, ny = -dx * side;
     const Point q[4] = {{a.x - dx * far, a.y - dy * far},
                         {b.x + dx * far, b.y + dy * far},

@@ -47,6 +47,8 @@ class SdlCanvas : public Canvas {
   Texture* texture(const TextLayout& layout) override;
   void drawTriangles(Texture* tex, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                      BlendMode blend) override;
+  void pushClip(const Bounds& pixels) override;
+  void popClip() override;
   // Layers need the custom blend modes; captures work either way.
   bool beginLayer(const Bounds& area) override;
   void maskLayer(const ImageSource& mask, const Point corners[4]) override;
@@ -95,6 +97,13 @@ class SdlCanvas : public Canvas {
     SDL_Rect area{};
     bool empty = false;
   };
+  // Clips pushed, each with the state it replaced; an empty one hides all.
+  struct ClipEntry {
+    TargetState before;
+    bool wasEmpty = false;
+  };
+  std::vector<ClipEntry> clips_;
+  bool clipEmpty_ = false;
   std::vector<Surface> surfaces_;
   std::vector<Level> levels_;
   SDL_BlendMode maskMode_, clearMode_;

@@ -133,10 +133,14 @@ void SdlPlatform::render(Runtime& runtime) {
   SDL_RenderSetClipRect(renderer_, nullptr);
 
   SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  if (!headless_) {
+    // Headless, nobody sees the window: the frame stays in its target, where
+    // screenshots read it, and a full-screen copy per frame is saved.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
   rendered_ = true;
 }
 
