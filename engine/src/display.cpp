@@ -225,8 +225,13 @@ bool Circle::hitTest(float cx, float cy) const {
 Line::Line(Point from, Point to) : points_{from, to} {}
 
 Bounds Line::localBounds() const {
+  // The stroke reaches half its width beyond the path (captures need it whole).
+  const float h = strokeWidth / 2;
   Bounds b;
-  for (const Point& p : points_) b.add(p.x, p.y);
+  for (const Point& p : points_) {
+    b.add(p.x - h, p.y - h);
+    b.add(p.x + h, p.y + h);
+  }
   return b;
 }
 
