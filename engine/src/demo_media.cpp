@@ -16,13 +16,29 @@ constexpr const char* kStarsFile = "resource/particles/stars.json";
 
 void addDemoMedia(Group* g) {
   Files& files = rt().files();
-  const std::string dir = files.pathFor(kCharacterDir);
-  if (auto data = loadSkeleton(dir + "nuba.json", dir + "nuba.atlas", dir)) {
-    auto view = newSkeletonView(g, data, 150, 760);
-    view->xScale = 0.4f;
-    view->yScale = -0.4f;  // the file's y axis points up
-    view->name = "demoSkeleton";
-    view->state().setAnimation(0, "idle", true);
+  // The demo skeletons: the character, the flower growing, the hand hint.
+  struct Demo {
+    const char* dir;
+    const char* name;
+    float x, y, scale;
+    const char* animation;
+    bool loop;
+  };
+  const Demo demos[] = {
+      {kCharacterDir, "nuba", 150, 760, 0.4f, "idle", true},
+      {"books/nuba/pipes/", "flower", 760, 760, 0.35f, "grow", false},
+      {"resource/common/instructions/", "hand1", 840, 720, 0.45f, "animation", false},
+  };
+  for (const Demo& d : demos) {
+    const std::string dir = files.pathFor(d.dir);
+    const std::string base = dir + d.name;
+    auto data = loadSkeleton(base + ".json", base + ".atlas", dir);
+    if (!data) continue;
+    auto view = newSkeletonView(g, data, d.x, d.y);
+    view->xScale = d.scale;
+    view->yScale = -d.scale;  // the files' y axis points up
+    view->name = std::string("demoSkeleton.") + d.name;
+    view->state().setAnimation(0, d.animation, d.loop);
   }
 
   // A sprite over the demo picture cut in four: one pass, then it rests.
