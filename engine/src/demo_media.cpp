@@ -25,7 +25,7 @@ void addDemoMedia(Group* g) {
     bool loop;
   };
   const Demo demos[] = {
-      {kCharacterDir, "nuba", 150, 760, 0.4f, "idle", true},
+      {kCharacterDir, "nuba", 150, 760, 0.4f, "idle", false},  // once: the demo then idles
       {"books/nuba/pipes/", "flower", 760, 760, 0.35f, "grow", false},
       {"resource/common/instructions/", "hand1", 840, 720, 0.45f, "animation", false},
   };
