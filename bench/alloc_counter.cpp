@@ -1,11 +1,7 @@
-#include "alloc_counter.h"
+#include "bench_support.h"
 
 #include <cstdlib>
 #include <new>
-
-namespace bench {
-std::atomic<std::uint64_t> gAllocations{0};
-}
 
 void* operator new(std::size_t n) {
   bench::gAllocations.fetch_add(1, std::memory_order_relaxed);

@@ -8,103 +8,56 @@
 // compares fairly (the read adds the same to both).
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <vector>
 
-#include "alloc_counter.h"
+#include "bench_support.h"
 #include "engine/clock.h"
 #include "engine/display.h"
-#include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/resources.h"
 #include "engine/runtime.h"
 
 namespace {
 
-double cpuMs() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);  // every thread, the GL rasterizer's included
-  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
 std::shared_ptr<engine::ImageSource> square(int i) {
-  auto s = std::make_shared<engine::ImageSource>();
-  s->path = "bench/square" + std::to_string(i);
-  s->width = s->height = 64;
-  s->pixels.resize(64 * 64 * 4);
-  for (size_t p = 0; p < s->pixels.size(); p += 4) {
-    s->pixels[p] = static_cast<std::uint8_t>(i * 67);
-    s->pixels[p + 1] = static_cast<std::uint8_t>(i * 131);
-    s->pixels[p + 2] = static_cast<std::uint8_t>(i * 29 + 80);
-    s->pixels[p + 3] = 255;
-  }
-  return s;
+  return bench::makeImage("bench/square" + std::to_string(i), 64, [i](int, int, std::uint8_t* p) {
+    p[0] = static_cast<std::uint8_t>(i * 67);
+    p[1] = static_cast<std::uint8_t>(i * 131);
+    p[2] = static_cast<std::uint8_t>(i * 29 + 80);
+    p[3] = 255;
+  });
 }
 
 // A soft-edged disc `side` pixels across.
 std::shared_ptr<engine::ImageSource> discMask(int side) {
-  auto s = std::make_shared<engine::ImageSource>();
-  s->path = "bench/mask" + std::to_string(side);
-  s->width = s->height = side;
-  s->pixels.resize(static_cast<size_t>(side) * side * 4);
   const float c = side / 2.f, r = c - 10;
-  for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x) {
-      const float d = std::hypot(x - c, y - c);
-      const auto v = static_cast<std::uint8_t>(std::clamp((r - d) * 8.f, 0.f, 255.f));
-      std::uint8_t* p = &s->pixels[(static_cast<size_t>(y) * side + x) * 4];
-      p[0] = p[1] = p[2] = v;
-      p[3] = 255;
-    }
-  return s;
+  return bench::makeImage("bench/mask" + std::to_string(side), side, [c, r](int x, int y, std::uint8_t* p) {
+    const float d = std::hypot(x - c, y - c);
+    p[0] = p[1] = p[2] = static_cast<std::uint8_t>(std::clamp((r - d) * 8.f, 0.f, 255.f));
+    p[3] = 255;
+  });
 }
 
 void run(benchmark::State& state, int maskSide) {
-  engine::setLogSink(nullptr);
-  engine::PlatformOptions po;
-  po.headless = true;
-  po.width = 1334;
-  po.height = 750;
-  auto platform = engine::Platform::create(po);
-  if (!platform) {
-    state.SkipWithError("no headless renderer");
-    return;
-  }
-  engine::RuntimeOptions ro;
-  ro.documentsDir = (std::filesystem::temp_directory_path() / "nf_bench_docs").string();
-  engine::Runtime rt(ro);
+  bench::QuietLog quiet;
+  auto platform = bench::headlessPlatform(state);
+  if (!platform) return;
+  engine::Runtime rt(bench::runtimeOptions());
   auto group = engine::newGroup();
   group->x = 667;
   group->y = 375;
   std::mt19937 rng(11);
-  auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
   std::vector<std::shared_ptr<engine::ImageSource>> sources;
   for (int i = 0; i < 8; ++i) sources.push_back(square(i));
-  std::vector<engine::Ref<engine::Image>> images;
-  for (int i = 0; i < 50; ++i) {
-    const float size = uni(40, 140);
-    auto img = std::make_shared<engine::Image>(sources[i % sources.size()], size, size);
-    const float spread = maskSide > 0 ? maskSide / 2.f - 20 : 330;
-    img->x = uni(-spread, spread);
-    img->y = uni(-spread, spread);
-    img->rotation = uni(0, 360);
-    images.emplace_back(img);
-    group->insert(img);
-  }
+  const float spread = maskSide > 0 ? maskSide / 2.f - 20 : 330;
+  const auto images = bench::scatterImages(*group, sources, {50, 40, 140, -spread, spread, -spread, spread}, rng);
   if (maskSide > 0) group->setMask(discMask(maskSide));
   // Warm up: textures (and the mask's) uploaded, layers made.
-  for (int i = 0; i < 30; ++i) {
-    rt.advance(engine::kFrameMs);
-    platform->render(rt);
-  }
-  const auto allocsBefore = bench::gAllocations.load();
-  const double cpuBefore = cpuMs();
+  bench::frames(rt, *platform, 30);
+  const bench::FrameMeter meter;
   int frame = 0, w = 0, h = 0;
   std::vector<std::uint8_t> frameCopy;
   for (auto _ : state) {
@@ -115,10 +68,7 @@ void run(benchmark::State& state, int maskSide) {
     platform->render(rt);
     platform->readPixels(frameCopy, w, h);
   }
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["cpu_ms_per_frame"] = (cpuMs() - cpuBefore) / frames;
-  state.counters["allocs_per_frame"] = static_cast<double>(bench::gAllocations.load() - allocsBefore) / frames;
-  engine::setLogSink(engine::stderrLogSink());
+  meter.report(state);
 }
 
 void BM_MaskedGroupOf50Images(benchmark::State& state) { run(state, static_cast<int>(state.range(0))); }
@@ -129,11 +79,4 @@ BENCHMARK(BM_UnmaskedGroupOf50Images)->Unit(benchmark::kMillisecond)->UseRealTim
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runAll(argc, argv); }

@@ -3,17 +3,13 @@
 // frame (clear and present alone) is measured beside it.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "alloc_counter.h"
+#include "bench_support.h"
 #include "engine/clock.h"
-#include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/platform.h"
 #include "engine/resources.h"
@@ -22,12 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-double cpuMs() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);  // every thread, the GL rasterizer's included
-  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
 
 std::string writeDot() {
   std::vector<std::uint8_t> px(32 * 32 * 4);
@@ -61,40 +51,20 @@ void buildBurst(engine::Runtime& rt, const std::string& texture) {
 }
 
 void runFrames(benchmark::State& state, bool withBurst) {
-  engine::setLogSink(nullptr);
-  engine::PlatformOptions po;
-  po.headless = true;
-  po.width = 1334;
-  po.height = 750;
-  auto platform = engine::Platform::create(po);
-  if (!platform) {
-    state.SkipWithError("no headless renderer");
-    return;
-  }
-  engine::RuntimeOptions ro;
-  ro.documentsDir = (fs::temp_directory_path() / "nf_bench_docs").string();
-  engine::Runtime rt(ro);
+  bench::QuietLog quiet;
+  auto platform = bench::headlessPlatform(state);
+  if (!platform) return;
+  engine::Runtime rt(bench::runtimeOptions());
   if (withBurst) buildBurst(rt, writeDot());
   // Up to full load: every emitter at 200 live particles, textures uploaded.
-  for (int i = 0; i < 45; ++i) {
-    rt.advance(engine::kFrameMs);
-    platform->render(rt);
-  }
-  const auto allocsBefore = bench::gAllocations.load();
-  const double cpuBefore = cpuMs();
-  for (auto _ : state) {
-    rt.advance(engine::kFrameMs);
-    rt.markDirty();
-    platform->render(rt);
-  }
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["cpu_ms_per_frame"] = (cpuMs() - cpuBefore) / frames;
-  state.counters["allocs_per_frame"] = static_cast<double>(bench::gAllocations.load() - allocsBefore) / frames;
+  bench::frames(rt, *platform, 45);
+  const bench::FrameMeter meter;
+  for (auto _ : state) bench::frame(rt, *platform, true);
+  meter.report(state);
   int live = 0;
   for (const auto& c : rt.stage().children())
     if (auto* e = dynamic_cast<engine::Emitter*>(c.get())) live += e->particleCount();
   state.counters["particles"] = live;
-  engine::setLogSink(engine::stderrLogSink());
 }
 
 void BM_StarsBurstFrame(benchmark::State& state) { runFrames(state, true); }
@@ -105,66 +75,29 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(
 
 // Update and the building of the triangles, into a canvas that keeps
 // nothing: the engine's share of a frame, without the rasterizer.
-class NullCanvas : public engine::Canvas {
- public:
-  struct NoTexture : engine::Texture {
-    int width() const override { return 32; }
-    int height() const override { return 32; }
-  } tex;
-  engine::Texture* texture(const engine::ImageSource&) override { return &tex; }
-  engine::Texture* texture(const engine::TextLayout&) override { return &tex; }
-  void drawTriangles(engine::Texture*, const engine::Vertex* v, int n, const int*, int ni, engine::BlendMode) override {
-    triangles += ni / 3;
-    if (n > 0) sink += v[n - 1].x;
-  }
-  long triangles = 0;
-  float sink = 0;
-};
-
 void BM_StarsBurstUpdateAndBuild(benchmark::State& state) {
-  engine::setLogSink(nullptr);
-  engine::RuntimeOptions ro;
-  ro.documentsDir = (fs::temp_directory_path() / "nf_bench_docs").string();
-  engine::Runtime rt(ro);
+  bench::QuietLog quiet;
+  engine::Runtime rt(bench::runtimeOptions());
   buildBurst(rt, writeDot());
   rt.advance(1500);
-  NullCanvas canvas;
-  const auto allocsBefore = bench::gAllocations.load();
+  bench::CountingCanvas canvas(32);
+  const bench::FrameMeter meter;
   for (auto _ : state) {
     rt.advance(engine::kFrameMs);
     rt.draw(canvas);
   }
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(bench::gAllocations.load() - allocsBefore) / frames;
-  state.counters["triangles_per_frame"] = static_cast<double>(canvas.triangles) / frames;
+  meter.reportAllocs(state);
+  state.counters["triangles_per_frame"] = static_cast<double>(canvas.triangles) / static_cast<double>(state.iterations());
   benchmark::DoNotOptimize(canvas.sink);
-  engine::setLogSink(engine::stderrLogSink());
 }
 BENCHMARK(BM_StarsBurstUpdateAndBuild)->Unit(benchmark::kMicrosecond);
 
 // The particle update alone, without a renderer.
 void BM_StarsBurstUpdate(benchmark::State& state) {
-  engine::setLogSink(nullptr);
-  engine::RuntimeOptions ro;
-  ro.documentsDir = (fs::temp_directory_path() / "nf_bench_docs").string();
-  engine::Runtime rt(ro);
-  buildBurst(rt, "");
-  rt.advance(1500);
-  const auto allocsBefore = bench::gAllocations.load();
-  for (auto _ : state) rt.advance(engine::kFrameMs);
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::gAllocations.load() - allocsBefore) / static_cast<double>(state.iterations());
-  engine::setLogSink(engine::stderrLogSink());
+  bench::updateOnly(state, [](engine::Runtime& rt) { buildBurst(rt, ""); }, 1500);
 }
 BENCHMARK(BM_StarsBurstUpdate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runAll(argc, argv); }

@@ -3,17 +3,12 @@
 // into a canvas that only counts (the runtime's share alone).
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "alloc_counter.h"
+#include "bench_support.h"
 #include "engine/canvas.h"
 #include "engine/clock.h"
-#include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/resources.h"
 #include "engine/runtime.h"
@@ -24,27 +19,14 @@ namespace {
 constexpr int kSkeletons = 50;
 constexpr int kBones = 30;
 
-double cpuMs() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);  // every thread, the GL rasterizer's included
-  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
 // A 64 x 64 page of four flat quadrants.
 std::shared_ptr<const engine::ImageSource> page() {
-  auto s = std::make_shared<engine::ImageSource>();
-  s->path = "bench/skeleton.png";
-  s->width = s->height = 64;
-  s->pixels.resize(64 * 64 * 4);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) {
-      std::uint8_t* p = &s->pixels[(y * 64 + x) * 4];
-      p[0] = x < 32 ? 230 : 60;
-      p[1] = y < 32 ? 200 : 90;
-      p[2] = 120;
-      p[3] = 255;
-    }
-  return s;
+  return bench::makeImage("bench/skeleton.png", 64, [](int x, int y, std::uint8_t* p) {
+    p[0] = x < 32 ? 230 : 60;
+    p[1] = y < 32 ? 200 : 90;
+    p[2] = 120;
+    p[3] = 255;
+  });
 }
 
 // A spine of 10 bones with two arms of 10, a slot and a region per bone;
@@ -101,32 +83,8 @@ void populate(engine::Runtime& rt, const std::shared_ptr<const engine::SkeletonD
   }
 }
 
-engine::RuntimeOptions options() {
-  engine::RuntimeOptions ro;
-  ro.documentsDir = (std::filesystem::temp_directory_path() / "nf_bench_docs").string();
-  return ro;
-}
-
-// Counts what it is given and draws nothing.
-class CountingCanvas : public engine::Canvas {
- public:
-  struct Tex : engine::Texture {
-    int width() const override { return 64; }
-    int height() const override { return 64; }
-  } tex;
-  engine::Texture* texture(const engine::ImageSource&) override { return &tex; }
-  engine::Texture* texture(const engine::TextLayout&) override { return nullptr; }
-  void drawTriangles(engine::Texture*, const engine::Vertex*, int, const int*, int indices, engine::BlendMode) override {
-    triangles += indices / 3;
-    ++calls;
-  }
-  long triangles = 0, calls = 0;
-};
-
-void report(benchmark::State& state, std::uint64_t allocsBefore, double cpuBefore, int skeletons = kSkeletons) {
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["cpu_ms_per_frame"] = (cpuMs() - cpuBefore) / frames;
-  state.counters["allocs_per_frame"] = static_cast<double>(bench::gAllocations.load() - allocsBefore) / frames;
+void report(benchmark::State& state, const bench::FrameMeter& meter, int skeletons = kSkeletons) {
+  meter.report(state);
   state.counters["bones_per_frame"] = skeletons * kBones;
 }
 
@@ -134,63 +92,46 @@ void report(benchmark::State& state, std::uint64_t allocsBefore, double cpuBefor
 // number of skeletons: 0 gives the cost of an empty frame.
 void BM_SkeletonsFrame(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  engine::setLogSink(nullptr);
-  engine::PlatformOptions po;
-  po.headless = true;
-  auto platform = engine::Platform::create(po);
-  if (!platform) {
-    state.SkipWithError("no headless renderer");
-    return;
-  }
-  engine::Runtime rt(options());
+  bench::QuietLog quiet;
+  auto platform = bench::headlessPlatform(state);
+  if (!platform) return;
+  engine::Runtime rt(bench::runtimeOptions());
   populate(rt, benchData(), count);
-  for (int i = 0; i < 30; ++i) {  // textures uploaded, buffers grown
-    rt.advance(engine::kFrameMs);
-    rt.markDirty();
-    platform->render(rt);
-  }
-  const auto allocs = bench::gAllocations.load();
-  const double cpu = cpuMs();
-  for (auto _ : state) {
-    rt.advance(engine::kFrameMs);
-    rt.markDirty();  // an empty stage draws too
-    platform->render(rt);
-  }
-  report(state, allocs, cpu, count);
-  engine::setLogSink(engine::stderrLogSink());
+  bench::frames(rt, *platform, 30, true);  // textures uploaded, buffers grown
+  const bench::FrameMeter meter;
+  for (auto _ : state) bench::frame(rt, *platform, true);  // an empty stage draws too
+  report(state, meter, count);
 }
 BENCHMARK(BM_SkeletonsFrame)->Arg(kSkeletons)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // The runtime's share: animation, posing and building the triangles.
 void BM_SkeletonsAnimateAndDraw(benchmark::State& state) {
-  engine::setLogSink(nullptr);
-  engine::Runtime rt(options());
+  bench::QuietLog quiet;
+  engine::Runtime rt(bench::runtimeOptions());
   populate(rt, benchData());
-  CountingCanvas canvas;
+  bench::CountingCanvas canvas(64);
   for (int i = 0; i < 30; ++i) {
     rt.advance(engine::kFrameMs);
     rt.draw(canvas);
   }
-  const auto allocs = bench::gAllocations.load();
-  const double cpu = cpuMs();
+  const bench::FrameMeter meter;
   canvas.triangles = canvas.calls = 0;
   for (auto _ : state) {
     rt.advance(engine::kFrameMs);
     rt.draw(canvas);
   }
-  report(state, allocs, cpu);
+  report(state, meter);
   state.counters["triangles_per_frame"] = static_cast<double>(canvas.triangles) / static_cast<double>(state.iterations());
   state.counters["calls_per_frame"] = static_cast<double>(canvas.calls) / static_cast<double>(state.iterations());
-  engine::setLogSink(engine::stderrLogSink());
 }
 BENCHMARK(BM_SkeletonsAnimateAndDraw)->Unit(benchmark::kMicrosecond);
 
 // Crossfading all the time: every skeleton switches animation each second.
 void BM_SkeletonsCrossfading(benchmark::State& state) {
-  engine::setLogSink(nullptr);
-  engine::Runtime rt(options());
+  bench::QuietLog quiet;
+  engine::Runtime rt(bench::runtimeOptions());
   populate(rt, benchData());
-  CountingCanvas canvas;
+  bench::CountingCanvas canvas(64);
   int frame = 0;
   auto step = [&] {
     if (++frame % 30 == 0)
@@ -201,21 +142,12 @@ void BM_SkeletonsCrossfading(benchmark::State& state) {
     rt.draw(canvas);
   };
   for (int i = 0; i < 90; ++i) step();
-  const auto allocs = bench::gAllocations.load();
-  const double cpu = cpuMs();
+  const bench::FrameMeter meter;
   for (auto _ : state) step();
-  report(state, allocs, cpu);
-  engine::setLogSink(engine::stderrLogSink());
+  report(state, meter);
 }
 BENCHMARK(BM_SkeletonsCrossfading)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runAll(argc, argv); }

@@ -10,13 +10,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "engine/demo_scene.h"
-#include "engine/log.h"
 #include "engine/loop.h"
 #include "engine/platform.h"
 #include "engine/runtime.h"
@@ -25,8 +24,6 @@
 extern char** environ;
 
 namespace {
-
-std::string docsDir() { return (std::filesystem::temp_directory_path() / "nf_bench_docs").string(); }
 
 pid_t startApp(const std::vector<std::string>& args) {
   std::vector<std::string> all{NF_APP_EXECUTABLE};
@@ -66,7 +63,7 @@ void BM_ProcessToFirstFrame(benchmark::State& state) {
     const int fd = inotify_init1(IN_CLOEXEC);
     inotify_add_watch(fd, dir.c_str(), IN_CREATE);
     state.ResumeTiming();
-    const pid_t pid = startApp({"--headless", "--quit-after", "0", "--documents", docsDir(), "--screenshot",
+    const pid_t pid = startApp({"--headless", "--quit-after", "0", "--documents", bench::docsDir(), "--screenshot",
                                 (dir / "first.png").string()});
     pollfd p{fd, POLLIN, 0};
     const bool seen = poll(&p, 1, 10000) == 1;
@@ -89,7 +86,7 @@ BENCHMARK(BM_ProcessToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()-
 // upper bound of the time to the first frame.
 void BM_ProcessToFirstFrameAndExit(benchmark::State& state) {
   for (auto _ : state)
-    if (spawnApp({"--headless", "--quit-after", "0", "--documents", docsDir()}) != 0) {
+    if (spawnApp({"--headless", "--quit-after", "0", "--documents", bench::docsDir()}) != 0) {
       state.SkipWithError("the app failed");
       return;
     }
@@ -104,7 +101,7 @@ BENCHMARK(BM_ProcessHelpOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Inside the process: platform, runtime, demo scene, first frame presented.
 void BM_InProcessFirstFrame(benchmark::State& state) {
-  engine::setLogSink(nullptr);
+  bench::QuietLog quiet;
   double platformMs = 0, runtimeMs = 0, frameMs = 0;
   using Clock = std::chrono::steady_clock;
   auto ms = [](Clock::time_point a, Clock::time_point b) {
@@ -112,18 +109,13 @@ void BM_InProcessFirstFrame(benchmark::State& state) {
   };
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    engine::PlatformOptions po;
-    po.headless = true;
-    auto platform = engine::Platform::create(po);
+    auto platform = bench::headlessPlatform(state);
     const auto t1 = Clock::now();
-    if (!platform) {
-      state.SkipWithError("no headless renderer");
-      return;
-    }
+    if (!platform) return;
     {
       engine::RuntimeOptions ro;
       ro.resourceDir = NF_CONTENT_DIR;
-      ro.documentsDir = docsDir();
+      ro.documentsDir = bench::docsDir();
       engine::Runtime rt(ro);
       engine::registerDemoScene(rt.scenes());
       rt.scenes().gotoScene(engine::kDemoSceneName);
@@ -145,17 +137,9 @@ void BM_InProcessFirstFrame(benchmark::State& state) {
   state.counters["platform_ms"] = platformMs / n;
   state.counters["runtime_scene_ms"] = runtimeMs / n;
   state.counters["first_frame_ms"] = frameMs / n;
-  engine::setLogSink(engine::stderrLogSink());
 }
 BENCHMARK(BM_InProcessFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runAll(argc, argv); }

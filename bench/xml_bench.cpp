@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/libs/xmlparser.h"
 #include "engine/log.h"
 
@@ -119,4 +120,4 @@ BENCHMARK(BM_Pugixml_Large)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::runAll(argc, argv); }
