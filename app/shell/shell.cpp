@@ -29,7 +29,6 @@ int run(const Options& o) {
   ro.windowHeight = o.windowHeight;
   ro.resourceDir = o.resources;
   ro.documentsDir = o.documents;
-  ro.virtualAudio = o.headless;
   if (!o.platform.empty()) ro.system.platform = o.platform;
   ro.system.uiLanguage = o.lang;
   ro.system.deviceId = o.deviceId;

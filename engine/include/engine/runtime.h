@@ -39,7 +39,6 @@ struct RuntimeOptions {
   std::string resourceDir = ".";
   std::string documentsDir;  // empty: the XDG data directory
   std::string tempDir;       // empty: the system's
-  bool virtualAudio = true;
   SystemSettings system;
 };
 
