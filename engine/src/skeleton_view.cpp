@@ -33,22 +33,12 @@ void SkeletonView::markRemoved() {
   DisplayObject::markRemoved();
 }
 
-void SkeletonView::pause() { paused_ = true; }
+void SkeletonView::pause() { time_.pause(); }
 
-void SkeletonView::resume() { paused_ = false; }
+void SkeletonView::resume() { time_.resume(); }
 
 void SkeletonView::frame(double seconds) {
-  if (paused_) {
-    hasLast_ = false;  // the first frame after resume advances nothing
-    return;
-  }
-  if (!hasLast_) {
-    last_ = seconds;
-    hasLast_ = true;
-  }
-  const double delta = seconds - last_;
-  last_ = seconds;
-  update(static_cast<float>(delta));
+  if (auto delta = time_.step(seconds)) update(static_cast<float>(*delta));
 }
 
 void SkeletonView::update(float delta) {

@@ -106,23 +106,16 @@ void SpineObject::markRemoved() {
   Group::markRemoved();
 }
 
-void SpineObject::pause() { paused_ = true; }
+void SpineObject::pause() { time_.pause(); }
 
-void SpineObject::resume() { paused_ = false; }
+void SpineObject::resume() { time_.resume(); }
 
-bool SpineObject::paused() const { return paused_; }
+bool SpineObject::paused() const { return time_.paused(); }
 
 void SpineObject::frame(double seconds) {
-  if (paused_) {
-    hasLast_ = false;  // the first frame after resume advances nothing
-    return;
-  }
-  if (!hasLast_) {
-    last_ = seconds;
-    hasLast_ = true;
-  }
-  const double delta = seconds - last_;
-  last_ = seconds;
+  const std::optional<double> step = time_.step(seconds);
+  if (!step) return;
+  const double delta = *step;
   auto keep = weak_from_this().lock();
   inFrame_ = true;
   view_->update(static_cast<float>(delta));

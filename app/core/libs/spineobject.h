@@ -124,9 +124,7 @@ class SpineObject : public engine::Group {
   // Held even after removal, so that the operations stay safe to call.
   std::shared_ptr<engine::SkeletonView> view_;
   std::shared_ptr<const engine::SkeletonData> data_;
-  bool paused_ = false;
-  bool hasLast_ = false;
-  double last_ = 0;
+  engine::FrameClock time_;
   engine::Runtime* runtime_ = nullptr;
   engine::ListenerId clock_ = 0;
   // Events of the frame being advanced, sent once it is done.

@@ -13,6 +13,7 @@
 #include "engine/animation_state.h"
 #include "engine/canvas.h"
 #include "engine/display.h"
+#include "engine/frame_clock.h"
 #include "engine/skeleton_data.h"
 
 namespace engine {
@@ -112,7 +113,7 @@ class SkeletonView : public DisplayObject {
 
   void pause();
   void resume();
-  bool paused() const { return paused_; }
+  bool paused() const { return time_.paused(); }
   // Advances the state by `delta` seconds, applies it and poses the
   // skeleton. The clock calls it; tests may too.
   void update(float delta);
@@ -134,9 +135,7 @@ class SkeletonView : public DisplayObject {
   std::shared_ptr<AnimationStateData> stateData_;
   Skeleton skeleton_;
   AnimationState state_;
-  bool paused_ = false;
-  bool hasLast_ = false;
-  double last_ = 0;
+  FrameClock time_;
   Runtime* runtime_ = nullptr;
   ListenerId clock_ = 0;
   mutable std::vector<Vertex> vertices_;
