@@ -15,10 +15,12 @@
 #include "core/usersmanagement/progressmanager.h"
 #include "engine/runtime.h"
 #include "engine/system.h"
+#include "scenes/sceneregistry.h"
 
 namespace app {
 
 void startApp(const StartOptions& options) {
+  registerAppScenes(engine::rt().scenes());
   coreInit();
   appInit({options.debug, options.language});
   gBookManager = std::make_unique<BookManager>();

@@ -1,0 +1,41 @@
+#include "core/booksystem/sceneitems/itemregistry.h"
+
+#include <map>
+
+#include "core/booksystem/sceneitems/builtinitems.h"
+
+namespace app {
+
+namespace {
+
+std::map<std::string, SceneItemFactory, std::less<>>& registry() {
+  static std::map<std::string, SceneItemFactory, std::less<>> classes{
+      {"image", newImageItem},
+      {"group", newGroupItem},
+      {"button", newButtonItem},
+      {"elasticbutton", newElasticButtonItem},
+      {"emitter", newEmitterItem},
+      {"speechbutton", newSpeechButtonItem},
+      {"spineobject", newSpineObjectItem},
+      {"simpletext", newSimpleTextItem},
+      {"animation", newAnimationItem},
+      {"progressbar", newProgressBarItem},
+  };
+  return classes;
+}
+
+}  // namespace
+
+SceneItemPtr newSceneItem(std::string_view className) {
+  auto& classes = registry();
+  auto it = classes.find(className);
+  return it == classes.end() ? nullptr : it->second();
+}
+
+bool hasSceneItemClass(std::string_view className) { return registry().count(className) != 0; }
+
+void registerSceneItemClass(const std::string& className, SceneItemFactory factory) {
+  registry()[className] = std::move(factory);
+}
+
+}  // namespace app

@@ -1,0 +1,11 @@
+#include "scenes/sceneregistry.h"
+
+namespace app {
+
+void registerAppScenes(engine::SceneManager& scenes) {
+  registerBookSystemScenes(scenes);
+  registerStartScenes(scenes);
+  registerMenuScenes(scenes);
+}
+
+}  // namespace app
