@@ -17,7 +17,11 @@ struct BuildSettings {
   // The one device (32 lower-case hexadecimal characters) that opens on the
   // series' splash screen instead of the maker's. Empty: none does.
   std::string seriesSplashDeviceId;
+  // The maker's web site; its privacy page is this followed by kPrivacyPolicyPage.
+  std::string makerWebsite = "https://www.wobblewick.com";
 };
+
+inline constexpr const char* kPrivacyPolicyPage = "/privacy-policy";
 
 const BuildSettings& buildSettings();
 

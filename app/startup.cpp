@@ -20,11 +20,18 @@
 namespace app {
 
 void startApp(const StartOptions& options) {
-  registerAppScenes(engine::rt().scenes());
+  if (options.registerScenes) registerAppScenes(engine::rt().scenes());
   coreInit();
   appInit({options.debug, options.language});
   gBookManager = std::make_unique<BookManager>();
   gSoundInstructions.clear();
+
+  if (!options.book.empty() && !options.bookScene.empty()) {
+    BookManager* books = bookManager();
+    books->loadFromFile("scenes.xml", "books/" + options.book + "/");
+    books->gotoScene(options.bookScene);
+    return;
+  }
 
   engine::SceneOptions fade;
   fade.effect = "fade";

@@ -12,6 +12,11 @@ struct StartOptions {
   bool debug = false;      // keep logging on (gConfig's pDebugMode)
   std::string language;    // empty: the options file's
   std::string firstScene;  // empty: the splash screen this device opens on
+  bool registerScenes = true;  // false: the caller registered the screens it wants
+  // Development: with both set, start-up loads the book of this character
+  // and goes to this scene of it instead of the first screen.
+  std::string book;
+  std::string bookScene;
   BuildSettings build = buildSettings();
 };
 

@@ -79,10 +79,16 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     else if (name == "--platform") text(o.platform);
     else if (name == "--device-id") text(o.deviceId);
     else if (name == "--scene") text(o.scene);
+    else if (name == "--book") text(o.book);
+    else if (name == "--book-scene") text(o.bookScene);
     else if (name == "--script") text(o.script);
     else if (name == "--screenshot") text(o.screenshot);
     else r.error = "unknown option \"" + args[i] + "\"";
   }
+  if (r.ok() && o.book.empty() != o.bookScene.empty())
+    r.error = "options --book and --book-scene go together";
+  else if (r.ok() && !o.book.empty() && !o.scene.empty())
+    r.error = "option --scene cannot be used with --book";
   return r;
 }
 
@@ -97,6 +103,8 @@ std::string usage() {
          "  --device-id ID     reported device identifier (default: from the machine id)\n"
          "  --scene NAME       open this scene after start-up instead of the splash screen\n"
          "                     (\"engine.demo\" is the engine's demo)\n"
+         "  --book ID          with --book-scene: open a scene of the book of character ID\n"
+         "  --book-scene ID    (books/ID/scenes.xml) after start-up instead of the splash screen\n"
          "  --script FILE      replay timed input from FILE (see docs/script-format.md)\n"
          "  --screenshot FILE  save the last frame as PNG at exit\n"
          "  --quit-after MS    quit after MS milliseconds (virtual time when headless)\n"

@@ -14,6 +14,10 @@ struct Options {
   std::string platform;    // empty: the system default ("Android")
   std::string deviceId;    // empty: made from the machine id
   std::string scene;       // empty: the splash screen start-up chooses
+  // Development: open this scene of this character's book at start
+  // (both or neither; not with --scene).
+  std::string book;        // character id
+  std::string bookScene;   // scene id in its "scenes.xml"
   std::string script;
   std::string screenshot;
   double quitAfterMs = -1;  // < 0: none

@@ -59,6 +59,8 @@ int run(const Options& o) {
   so.debug = o.debug;
   so.language = o.lang;
   so.firstScene = o.scene;
+  so.book = o.book;
+  so.bookScene = o.bookScene;
   app::startApp(so);
 
   engine::LoopOptions lo;

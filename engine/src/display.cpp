@@ -157,6 +157,11 @@ void Group::removeAll() {
   }
 }
 
+// Children held elsewhere outlive the group: they must not point back at it.
+Group::~Group() {
+  for (auto& c : children_) c->parent_ = nullptr;
+}
+
 void Group::markRemoved() {
   DisplayObject::markRemoved();
   for (auto& c : children_) c->markRemoved();

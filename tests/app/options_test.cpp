@@ -50,6 +50,11 @@ TEST(ShellOptions, Table) {
       {{"--scene"}, nullptr, "--scene needs a value"},
       {{"--scene="}, nullptr, "--scene needs a value"},
       {{"--headless=yes"}, nullptr, "takes no value"},
+      {{"--book", "nuba", "--book-scene=pong"},
+       [](const Options& o) { return o.book == "nuba" && o.bookScene == "pong" && o.scene.empty(); }, nullptr},
+      {{"--book", "nuba"}, nullptr, "--book and --book-scene go together"},
+      {{"--book-scene", "pong"}, nullptr, "--book and --book-scene go together"},
+      {{"--book", "nuba", "--book-scene", "pong", "--scene", "engine.demo"}, nullptr, "cannot be used with --book"},
   };
   for (const auto& c : cases) {
     std::string joined;
@@ -69,7 +74,7 @@ TEST(ShellOptions, Table) {
 TEST(ShellOptions, UsageListsEveryOption) {
   const std::string u = app::shell::usage();
   for (const char* opt : {"--headless", "--window", "--resources", "--documents", "--lang", "--platform",
-                          "--device-id", "--scene", "--script", "--screenshot", "--quit-after", "--debug", "--help"})
+                          "--device-id", "--scene", "--book", "--book-scene", "--script", "--screenshot", "--quit-after", "--debug", "--help"})
     EXPECT_NE(u.find(opt), std::string::npos) << opt;
 }
 

@@ -105,11 +105,11 @@ TEST_F(ShellRun, HeadlessScriptDragsAndTapsTheDemoBallAndWritesTheFrame) {
   expectColor(img.at(901, 535), engine::demoBackgroundColor(), "where the ball was");
 }
 
-TEST_F(ShellRun, StartsUpOnTheSplashScreenWithBackButtonAndSideBarsOverBlack) {
+TEST_F(ShellRun, StartsUpOnTheMakersSplashBetweenBlackSideBars) {
   // 2340 x 1080: content 1625 x 750, side bars 146.5 units wide, 1.44 pixels a unit.
   const std::string png = (dir / "wide.png").string();
   ASSERT_EQ(run("--headless --debug --window 2340x1080 --screenshot '" + png + "' --quit-after 500"), 0) << log;
-  EXPECT_NE(log.find("[Scenes] - Error: Unknown scene: scenes.wbwsplash"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Unknown scene"), std::string::npos) << log;
   EXPECT_TRUE(fs::exists(dir / "docs" / "options.cfg"));
 
   Png img;
@@ -118,11 +118,8 @@ TEST_F(ShellRun, StartsUpOnTheSplashScreenWithBackButtonAndSideBarsOverBlack) {
   const engine::Color black{0, 0, 0, 1};
   expectColor(img.at(100, 540), black, "left bar");
   expectColor(img.at(2240, 540), black, "right bar");
-  expectColor(img.at(1170, 540), black, "no screen yet");
-  // The button's centre: (1625 - 146.5 - 60, 60) units.
-  const engine::Color button = img.at(int(1418.5 * 1.44), int(60 * 1.44));
-  EXPECT_GT(button.r + button.g + button.b, 0.3f) << "the back button is drawn";
-  expectColor(img.at(int(1478.5 * 1.44) + 2, int(60 * 1.44)), black, "the bar starts right of the button");
+  const engine::Color middle = img.at(1170, 540);
+  EXPECT_GT(middle.r + middle.g + middle.b, 0.3f) << "the splash screen is drawn";
 }
 
 TEST_F(ShellRun, WithoutDebugTheLogGoesQuietDuringStartUp) {

@@ -238,6 +238,7 @@ TEST_F(StartupTest, FirstScreenFollowsTheDeviceIdentifier) {
     StartOptions so;
     so.build.seriesSplashDeviceId = c.seriesDevice;
     so.firstScene = c.firstScene;
+    so.registerScenes = false;
     startApp(so);
     EXPECT_TRUE(runtime().scenes().inTransition()) << "opens with a fade";
     advance(350);
@@ -257,7 +258,9 @@ TEST_F(StartupTest, WithoutDebugLoggingStopsAfterTheProgressStoreIsLoaded) {
     restartWith(1334, 750);
     std::vector<std::string> lines;
     engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
-    startApp(started(c.debug));
+    StartOptions so = started(c.debug);
+    so.registerScenes = false;  // so that the first screen is unknown and logs
+    startApp(so);
     engine::log("[Probe] - after start-up");
     engine::setLogSink(engine::stderrLogSink());
 
@@ -269,7 +272,7 @@ TEST_F(StartupTest, WithoutDebugLoggingStopsAfterTheProgressStoreIsLoaded) {
     EXPECT_EQ(gConfig->pDebugMode, c.debug);
     // The ads hook (step 5) logs before the switch.
     EXPECT_TRUE(logged("[ADS CONFIG]"));
-    // The first screen does not exist yet: logged only in debug mode.
+    // An unknown first screen is logged only in debug mode.
     EXPECT_EQ(logged("[Scenes] - Error: Unknown scene: scenes.wbwsplash"), c.debug);
     EXPECT_EQ(logged("[Probe] - after start-up"), c.debug);
   }

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/usersmanagement/playablegame.h"
 #include "engine/display.h"
 
 namespace app {
@@ -15,6 +16,12 @@ namespace app {
 class ActionTarget;
 
 using ActionParam = std::variant<std::string, bool>;
+
+// The "params" field of a "gameCompleted" event, stored in its record as a
+// GameCompletedParams (nullopt for a win); "notifyProgManager" hands it to
+// the progress store. A bare CompletionData is accepted as well.
+inline constexpr const char* kGameCompletedParamsField = "params";
+using GameCompletedParams = std::optional<CompletionData>;
 
 struct ActionRecord {
   std::string event;  // the trigger name

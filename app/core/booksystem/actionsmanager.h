@@ -32,6 +32,10 @@ struct Sequence {
   int pCurrentLoop = 0;
   int pLoops = 1;  // 0: endless
   const XmlElement* XML = nullptr;
+  // While a step runs its actions: an action on this same sequence cannot
+  // start another step, and a stop ends the run once the step is done.
+  bool pInStep = false;
+  bool pStopRequested = false;
 };
 
 class ActionsManager {
@@ -73,7 +77,30 @@ class ActionsManager {
   void destroy();
 
  private:
+  // One listener per source group and trigger runs all of that source's
+  // actions on it, in order: the first listener to report an event handled
+  // ends its dispatch. The records are a snapshot that binding more
+  // replaces, so a running listener keeps the list it started with.
+  struct Binding {
+    engine::Ref<engine::Group> group;
+    std::string event;
+    std::shared_ptr<const std::vector<ActionRecord>> records;
+    engine::ListenerId listener = 0;
+  };
+  std::vector<std::shared_ptr<Binding>> bindings_;
+
+  void runCallback(engine::Event* event, const ActionRecord& action, ActionTarget* item);
+  void scheduleStep(Sequence& sequence, double delayMs);
+  void cancelStep(Sequence& sequence);
+  void stop(Sequence& sequence);
+
+  // Owns alive_: timers and listeners of the manager die with it, and a
+  // running action sees the manager end (destroy() makes a new one).
+  std::shared_ptr<const void> token_;
   engine::Lifetime alive_;
+  // Bumped when a sequence record is replaced, so a step in progress on
+  // the old record stops touching it.
+  unsigned sequencesEpoch_ = 0;
 };
 
 }  // namespace app

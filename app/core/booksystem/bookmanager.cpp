@@ -23,7 +23,9 @@ void BookManager::loadFromFile(const std::string& fileName, const std::string& f
   std::shared_ptr<const XmlElement> root = newParser().loadFile(folder + fileName, pBasePath);
   const XmlElement* book = root ? root->child("book") : nullptr;
   if (!book) {
-    engine::log(std::string(kTag) + " - Error: Book file doesn't exist: " + fileName);
+    engine::log(std::string(kTag) + (root ? " - Error: Book file has no book element: "
+                                          : " - Error: Book file doesn't exist: ") +
+                fileName);
     // Forget the previous book, so that no game is recorded under it.
     pId.clear();
     pSceneId.clear();

@@ -176,6 +176,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   }
   bool removeEventListener(ListenerId id) { return listeners_.remove(id); }
   void removeEventListeners(std::string_view eventName) { listeners_.removeAll(eventName); }
+  // Every listener of every event name.
+  void removeAllEventListeners() { listeners_.clear(); }
   bool hasEventListener(std::string_view eventName) const { return listeners_.has(eventName); }
   // Calls this object's listeners; returns whether one handled the event.
   bool dispatchEvent(Event& event);
@@ -202,6 +204,7 @@ class Group : public DisplayObject {
   friend class DisplayObject;
 
  public:
+  ~Group() override;
   // When set, the group's content is placed so that the anchor point of its
   // content bounds lies on the group's origin (an "anchored group").
   bool anchorChildren = false;

@@ -1,7 +1,13 @@
+#include "core/booksystem/bookmanager.h"
+#include "core/booksystem/scenes/bookscene.h"
+#include "core/booksystem/scenes/loading.h"
 #include "scenes/sceneregistry.h"
 
 namespace app {
 
-void registerBookSystemScenes(engine::SceneManager&) {}
+void registerBookSystemScenes(engine::SceneManager& scenes) {
+  scenes.registerScene(kLoadingScene, [] { return std::make_unique<LoadingScene>(); });
+  scenes.registerScene(kBookScene, [] { return std::make_unique<BookScene>(); });
+}
 
 }  // namespace app

@@ -1,0 +1,101 @@
+#include "core/booksystem/sceneitems/elasticbuttonitem.h"
+
+#include "core/booksystem/sceneitems/builtinitems.h"
+#include "core/libs/xmlparser.h"
+#include "core/soundmanager.h"
+#include "engine/easing.h"
+#include "engine/input.h"
+#include "engine/runtime.h"
+#include "engine/transitions.h"
+
+namespace app {
+
+ElasticButtonItem::~ElasticButtonItem() { detach(); }
+
+std::shared_ptr<engine::Group> ElasticButtonItem::build(const std::string& id, const XmlElement& element,
+                                                        const std::string& resourcePath,
+                                                        std::optional<engine::Dir> baseDir, SceneItem* parent) {
+  auto group = baseClassBuild(id, element, resourcePath, baseDir, parent);
+  pMainImage = newItemImage(*group, itemFileName(element), static_cast<float>(element.numberOr("width", 0)),
+                            static_cast<float>(element.numberOr("height", 0)), "[Elastic Button]");
+  touchListener_ = group->addEventListener("touch", [this](engine::Event& e) { return onTouch(e); });
+  swallowTapsLast(*group);
+  return group;
+}
+
+bool ElasticButtonItem::onTouch(engine::Event& e) {
+  engine::Group* group = pDisplayGroup.get();
+  if (!group) return true;
+  if (e.phase == "began") {
+    press(*group, e.id);
+  } else if ((e.phase == "ended" || e.phase == "cancelled") && pressed_ && e.id == touchId_) {
+    release(*group, e.id);
+  }
+  return true;
+}
+
+void ElasticButtonItem::press(engine::Group& group, int touchId) {
+  engine::Runtime& r = engine::rt();
+  r.input().setFocus(&group, touchId);
+  pressed_ = true;
+  touchId_ = touchId;
+  r.transitions().cancel(&group);
+  r.timers().cancel(pTimer);
+  pTimer = {};
+  group.xScale = kPressedXScale;
+  group.yScale = kPressedYScale;
+  swallowTapsLast(group);
+}
+
+void ElasticButtonItem::release(engine::Group& group, int touchId) {
+  engine::Runtime& r = engine::rt();
+  pressed_ = false;
+  r.input().setFocus(nullptr, touchId);
+  if (gSoundManager) gSoundManager->playFX("tap");
+
+  engine::Tween spring;
+  spring.set("xScale", 1).set("yScale", 1);
+  spring.time = kSpringMs;
+  spring.easing = engine::easing::outElastic;
+  r.transitions().to(pDisplayGroup, spring);
+
+  // Dropped with the group; destroy and the destructor cancel it as well.
+  pTimer = r.timers().performWithDelay(
+      kCallbackDelayMs,
+      [this](const engine::TimerEvent&) {
+        pTimer = {};
+        if (auto callback = pCallback) callback();  // a copy: the callback may replace itself
+      },
+      1, engine::Lifetime(pDisplayGroup));
+}
+
+void ElasticButtonItem::swallowTapsLast(engine::Group& group) {
+  if (tapListener_) group.removeEventListener(tapListener_);
+  tapListener_ = group.addEventListener("tap", [](engine::Event&) { return true; });
+}
+
+void ElasticButtonItem::detach() {
+  if (!engine::hasRuntime()) return;
+  engine::Runtime& r = engine::rt();
+  r.timers().cancel(pTimer);
+  pTimer = {};
+  if (auto* group = pDisplayGroup.get()) {
+    r.transitions().cancel(group);
+    group->removeEventListener(touchListener_);
+    group->removeEventListener(tapListener_);
+    if (pressed_ && r.input().focus(touchId_) == group) r.input().setFocus(nullptr, touchId_);
+  }
+  touchListener_ = tapListener_ = 0;
+  pressed_ = false;
+}
+
+void ElasticButtonItem::destroy() {
+  detach();
+  pCallback = nullptr;
+  if (auto* image = pMainImage.get()) image->removeSelf();
+  pMainImage.reset();
+}
+
+SceneItemPtr newElasticButtonItem() { return std::make_unique<ElasticButtonItem>(); }
+
+}  // namespace app

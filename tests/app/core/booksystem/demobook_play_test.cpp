@@ -1,0 +1,379 @@
+// Nuba's demonstration scenes played as a child would, on the shipped content
+// and the app's own services: taps, a sequence, the way to "demo2" and back,
+// tilt, every language; and every in-book game scene of the six books.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/booksystem/bookmanager.h"
+#include "core/booksystem/sceneitems/emitteritem.h"
+#include "core/booksystem/sceneitems/progressbar.h"
+#include "core/booksystem/scenelayer.h"
+#include "core/booksystem/scenes/bookscene.h"
+#include "core/config.h"
+#include "core/globals.h"
+#include "core/libs/localize.h"
+#include "core/libs/xmlparser.h"
+#include "engine/audio.h"
+#include "engine/display.h"
+#include "engine/input.h"
+#include "engine/particles.h"
+#include "engine/scenes.h"
+#include "engine/sprite.h"
+#include "startup.h"
+#include "support/harness.h"
+
+namespace app {
+namespace {
+
+constexpr int kAmbienceChannel = 1, kMusicChannel = 2, kVoiceChannel = 3;
+const char* const kLanguages[] = {"en", "es", "la", "de", "fr", "it", "pt", "ru"};
+
+class DemoBookPlay : public engine::test::EngineTest {
+ protected:
+  void SetUp() override {
+    options.system.uiLanguage = "en";
+    EngineTest::SetUp();
+    runtime().setAudio(engine::makeVirtualAudio());
+    StartOptions o;
+    o.debug = true;  // keeps the log, which the test reads
+    startApp(o);
+    settle(1000);  // past the first screen's fade
+  }
+  void TearDown() override {
+    stopApp();
+    EngineTest::TearDown();
+  }
+
+  // Frames at 30 a second, so per-frame handlers run as on a device.
+  void settle(double ms) {
+    for (double t = 0; t < ms; t += 1000.0 / 30) advance(1000.0 / 30);
+  }
+  // The book as a character menu loads it, then the scene through the
+  // loading scene's two fades.
+  void open(const std::string& book, const std::string& sceneId) {
+    bookManager()->loadFromFile("scenes.xml", "books/" + book + "/");
+    bookManager()->gotoScene(sceneId);
+    settle(1000);
+  }
+  BookScene* scene() {
+    if (runtime().scenes().currentName() != kBookScene) return nullptr;
+    return dynamic_cast<BookScene*>(runtime().scenes().current());
+  }
+  SceneItem* item(const std::string& id) {
+    if (BookScene* s = scene())
+      for (auto& layer : s->pLayers)
+        if (auto found = layer->getItemById(id)) return found->item;
+    return nullptr;
+  }
+  SceneLayer* layer(const std::string& id) {
+    if (BookScene* s = scene())
+      for (auto& l : s->pLayers)
+        if (l->pId == id) return l.get();
+    return nullptr;
+  }
+  engine::Group* group(const std::string& id) {
+    SceneItem* i = item(id);
+    return i ? i->pDisplayGroup.get() : nullptr;
+  }
+  // A tap in the middle of what the item shows.
+  void tapItem(const std::string& id) {
+    engine::Group* g = group(id);
+    ASSERT_NE(g, nullptr) << id;
+    const engine::Bounds b = g->contentBounds();
+    ASSERT_FALSE(b.empty()) << id;
+    tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  }
+  bool shown(const std::string& id) {
+    engine::Group* g = group(id);
+    return g && g->isShown() && g->alpha > 0.99f;
+  }
+  // The file playing on a channel, "" when it is silent.
+  std::string playing(int channel) {
+    engine::Audio* audio = runtime().audio();
+    if (!audio || !audio->isChannelPlaying(channel)) return "";
+    auto sound = audio->soundOn(channel);
+    return sound ? sound->path() : "";
+  }
+  // The text an item shows: the topmost text object in its group.
+  std::string textOf(const std::string& id) {
+    engine::Group* g = group(id);
+    if (!g) return "";
+    for (int i = g->numChildren() - 1; i >= 0; --i)
+      if (auto* t = dynamic_cast<engine::Text*>(g->child(i))) return t->text();
+    return "";
+  }
+  engine::Sprite* sprite(const std::string& id) {
+    engine::Group* g = group(id);
+    if (!g) return nullptr;
+    for (int i = 0; i < g->numChildren(); ++i)
+      if (auto* s = dynamic_cast<engine::Sprite*>(g->child(i))) return s;
+    return nullptr;
+  }
+  // The screen as it is now, for a look.
+  void shot(const std::string& name) {
+    ASSERT_TRUE(render());
+    screenshot(name);
+  }
+  std::vector<std::string> errors() const {
+    std::vector<std::string> out;
+    for (const std::string& l : logs())
+      if (l.find("Error") != std::string::npos || l.find("doesn't exist") != std::string::npos ||
+          l.find("WARNING") != std::string::npos)
+        out.push_back(l);
+    return out;
+  }
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
+TEST_F(DemoBookPlay, ChildPlaysTheDemoScene) {
+  open("nuba", "demo");
+  ASSERT_NE(scene(), nullptr) << runtime().scenes().currentName();
+  EXPECT_EQ(scene()->pId, "demo");
+  EXPECT_EQ(bookManager()->pId, "nuba");
+  ASSERT_EQ(scene()->pLayers.size(), 5u);
+
+  // Opening: the ambience, the speech button's greeting, the story's first line.
+  EXPECT_NE(playing(kAmbienceChannel).find("books/nuba/sound/birds.mp3"), std::string::npos);
+  EXPECT_NE(playing(kVoiceChannel).find("book_nuba_hello.mp3"), std::string::npos);
+  EXPECT_TRUE(shown("caption1"));
+  EXPECT_FALSE(shown("caption2"));
+  EXPECT_EQ(textOf("title"), "Nuba's sunny day");
+  shot("demo_start.png");
+  settle(4000);  // the greeting ends
+
+  // "Hide" fades the sun and the clouds out, "Show" brings them back.
+  tapItem("btn_hide");
+  settle(700);
+  EXPECT_FALSE(group("sun")->isVisible);
+  EXPECT_FALSE(group("clouds")->isVisible);
+  shot("demo_hidden.png");
+  tapItem("btn_show");
+  settle(700);
+  EXPECT_TRUE(shown("sun"));
+  EXPECT_TRUE(shown("clouds"));
+
+  // The sun swells and settles back, and says so.
+  tapItem("sun");
+  settle(250);
+  EXPECT_GT(group("sun")->xScale, 1.05f);
+  EXPECT_NE(playing(kVoiceChannel).find("demo_sun.mp3"), std::string::npos);
+  settle(900);
+  EXPECT_NEAR(group("sun")->xScale, 1.0f, 0.01f);
+  settle(2000);
+
+  // The frog hops, and the story goes on past its pause.
+  engine::Sprite* frog = sprite("frog");
+  ASSERT_NE(frog, nullptr);
+  tapItem("frog");
+  settle(100);
+  EXPECT_EQ(frog->sequence(), "hop");
+  EXPECT_TRUE(frog->isPlaying());
+  settle(600);
+  EXPECT_TRUE(shown("caption2"));
+  EXPECT_FALSE(group("caption1")->isVisible);
+  EXPECT_NE(playing(kVoiceChannel).find("demo_frog.mp3"), std::string::npos);
+  shot("demo_frog.png");
+  settle(3000);
+  EXPECT_FALSE(group("caption2")->isVisible);
+
+  // The speech button speaks again at a tap.
+  tapItem("hello");
+  settle(100);
+  EXPECT_NE(playing(kVoiceChannel).find("book_nuba_hello.mp3"), std::string::npos);
+  settle(4000);
+
+  // Nuba cheers and says two lines in turn.
+  tapItem("nuba");
+  settle(100);
+  EXPECT_NE(playing(kVoiceChannel).find("demo_jump.mp3"), std::string::npos);
+  settle(4000);
+
+  // "Stars" runs the sparkle sequence: the emitter starts, then stops.
+  auto* sparkles = dynamic_cast<EmitterItem*>(item("sparkles"));
+  ASSERT_NE(sparkles, nullptr);
+  ASSERT_NE(sparkles->pEmitter.get(), nullptr);
+  EXPECT_FALSE(sparkles->pEmitter->isEmitting());  // stopped on load
+  tapItem("btn_stars");
+  settle(500);
+  EXPECT_TRUE(sparkles->pEmitter->isEmitting());
+  EXPECT_GT(sparkles->pEmitter->particleCount(), 0);
+  settle(2500);
+  EXPECT_FALSE(sparkles->pEmitter->isEmitting());
+
+  // The bar, emptied on entry, fills at a tap.
+  auto* bar = dynamic_cast<ProgressBar*>(item("bar"));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->pBar.get(), nullptr);
+  EXPECT_LT(bar->pBar->yScale, 0.01f);
+  tapItem("bar");
+  settle(400);
+  EXPECT_NEAR(bar->pBar->yScale, 1.0f, 0.01f);
+  EXPECT_NE(playing(kVoiceChannel).find("game_ok1.mp3"), std::string::npos);
+  settle(3000);  // the praise ends: a voice started while another plays is dropped
+
+  // Music from the push button; "Quiet" stops it with the ambience.
+  tapItem("music");
+  settle(100);
+  EXPECT_NE(playing(kMusicChannel).find("demo_music.mp3"), std::string::npos);
+  tapItem("quiet");
+  settle(100);
+  EXPECT_EQ(playing(kMusicChannel), "");
+  EXPECT_EQ(playing(kAmbienceChannel), "");
+
+  // Tilting moves each deep layer by its factor, the button layer not at all.
+  struct Watch {
+    const char* layer;
+    float factor;
+    float x = 0;
+  } watches[] = {{"sky", 0.2f}, {"hills", 0.5f}, {"ground", 1.0f}, {"buttons", 0.0f}};
+  for (Watch& w : watches) {
+    ASSERT_NE(layer(w.layer), nullptr) << w.layer;
+    w.x = layer(w.layer)->pDisplayGroup->x;
+  }
+  runtime().input().tilt(0, 0.6f, 0);  // 2 x 0.6 x 50 = 60, held to the padding's 50
+  settle(100);
+  for (const Watch& w : watches)
+    EXPECT_NEAR(layer(w.layer)->pDisplayGroup->x - w.x, 50 * w.factor, 0.01f) << w.layer;
+  shot("demo_tilted.png");
+  runtime().input().tilt(0, 0, 0);
+  settle(100);
+
+  // The arrow leads to the night scene, and its arrow back again.
+  tapItem("next");
+  settle(1200);
+  ASSERT_NE(scene(), nullptr);
+  EXPECT_EQ(scene()->pId, "demo2");
+  EXPECT_EQ(bookManager()->getCurrentSceneName(), "demo2");
+  EXPECT_NE(playing(kVoiceChannel).find("demo2_night.mp3"), std::string::npos) << playing(kVoiceChannel);
+  shot("demo2.png");
+  tapItem("back");
+  settle(1200);
+  ASSERT_NE(scene(), nullptr);
+  EXPECT_EQ(scene()->pId, "demo");
+  EXPECT_TRUE(shown("caption1"));  // built anew: the story starts over
+
+  EXPECT_TRUE(errors().empty()) << joined(errors());
+}
+
+TEST_F(DemoBookPlay, DemoSpeaksAndReadsEveryLanguage) {
+  std::set<std::string> titles;
+  for (const char* language : kLanguages) {
+    SCOPED_TRACE(language);
+    clearLogs();
+    gConfig->setLanguage(language);
+    gLocalize->setLanguage(language);  // as a character menu does before its book opens
+    open("nuba", "demo");
+    ASSERT_NE(scene(), nullptr);
+    const std::string title = textOf("title");
+    EXPECT_FALSE(title.empty());
+    titles.insert(title);
+    EXPECT_NE(playing(kVoiceChannel).find(std::string("resource/speech/") + language + "/book_nuba_hello.mp3"),
+              std::string::npos);
+    tapItem("sun");
+    settle(100);
+    // The greeting still plays, so the sun's line waits; its file was preloaded without complaint.
+    EXPECT_TRUE(errors().empty()) << joined(errors());
+    if (std::string(language) == "ru") shot("demo_ru.png");
+  }
+  EXPECT_EQ(titles.size(), 7u);  // "es" and "la" share one title
+}
+
+TEST_F(DemoBookPlay, TextLayerFollowsTheTextOption) {
+  gConfig->setTextOn(false);
+  open("nuba", "demo");
+  ASSERT_NE(layer("texts"), nullptr);
+  EXPECT_FALSE(layer("texts")->pDisplayGroup->isVisible);
+  EXPECT_TRUE(layer("buttons")->pDisplayGroup->isVisible);
+}
+
+// Every in-book game of the character menus has its scene: a background,
+// the game item (its module may not exist yet, which is logged), a bar.
+TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
+  struct Game {
+    const char *book, *id, *module;
+  };
+  const Game games[] = {
+      {"nuba", "trafficlights", "sortandclassify.quiz"},
+      {"nuba", "pipes", "direction.pipes"},
+      {"nuba", "tapbodyparts", "nature.tapbodypart"},
+      {"fidrel", "pianola", "music.pianola"},
+      {"fidrel", "findit", "perception.findit"},
+      {"fidrel", "safari", "nature.photosafari"},
+      {"gorvin", "paintandcolor", "paintandcolor.colourasreference"},
+      {"brindo", "recycling", "sortandclassify.recyclingplant"},
+      {"quibb", "tracing", "language.traceshapes"},
+      {"quibb", "pong", "arcade.pong"},
+      {"lirra", "fillthegaps", "sortandclassify.fillthegaps"},
+      {"lirra", "pixels", "perception.pixels"},
+  };
+  for (const Game& g : games) {
+    SCOPED_TRACE(g.id);
+    clearLogs();
+    open(g.book, g.id);
+    ASSERT_NE(scene(), nullptr);
+    EXPECT_EQ(scene()->pId, g.id);
+    EXPECT_EQ(bookManager()->pId, g.book);
+    ASSERT_NE(group("background"), nullptr);
+    EXPECT_TRUE(group("background")->isShown());
+    EXPECT_NE(group("bar"), nullptr);
+    // The game item names its module; until the module exists only that is logged.
+    ASSERT_NE(scene()->pSceneXML, nullptr);
+    bool named = false;
+    for (const XmlElement* l : scene()->pSceneXML->child("layers")->children("layer"))
+      for (const XmlElement* i : l->children("item"))
+        if (i->attrOr("type", "") == "game") {
+          named = i->attrOr("gamemodule", "") == g.module;
+          EXPECT_EQ(i->attrOr("actions", ""), "gameIterationOK:(update,[bar]);gameCompleted:(notifyProgManager)");
+        }
+    EXPECT_TRUE(named);
+    for (const std::string& e : errors())
+      EXPECT_NE(e.find(g.module), std::string::npos) << "unexpected: " << e;
+  }
+}
+
+// Every localised text of the six books has all eight languages.
+TEST(BooksContent, EveryLocalisedTextHasEveryLanguage) {
+  const std::string root = std::string(NF_TEST_SOURCE_DIR) + "/../content/books/";
+  for (const char* book : {"nuba", "fidrel", "gorvin", "brindo", "quibb", "lirra"}) {
+    SCOPED_TRACE(book);
+    std::ifstream in(root + book + "/scenes.xml");
+    ASSERT_TRUE(in) << book;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto doc = newParser().ParseXmlText(text);
+    const XmlElement* b = doc->child("book");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->attrOr("id", ""), book);
+    int localised = 0;
+    std::vector<const XmlElement*> stack{b};
+    while (!stack.empty()) {
+      const XmlElement* e = stack.back();
+      stack.pop_back();
+      auto translations = e->children("translation");
+      if (!translations.empty()) {
+        ++localised;
+        std::set<std::string> langs;
+        for (const XmlElement* t : translations) {
+          langs.insert(t->attrOr("lang", ""));
+          EXPECT_FALSE(t->text().empty()) << e->name();
+        }
+        for (const char* l : kLanguages) EXPECT_TRUE(langs.count(l)) << e->name() << " lacks " << l;
+      }
+      for (const XmlElement* c : e->children()) stack.push_back(c);
+    }
+    EXPECT_GT(localised, 0);  // the title at least
+  }
+}
+
+}  // namespace
+}  // namespace app
