@@ -100,5 +100,52 @@ TEST_F(NewcomerRun, FromLaunchThroughTheMenusIntoAGameAndBack) {
   shot("10-main-menu-again");
 }
 
+
+// The same road in each of the eight languages, a different character each
+// time: every screen, voice and picture on it must be there.
+TEST_F(NewcomerRun, TheRoadToACharacterMenuAndBackRunsInEveryLanguage) {
+  const char* languages[] = {"en", "es", "la", "de", "fr", "it", "pt", "ru"};
+  const char* characters[] = {"nuba", "fidrel", "gorvin", "brindo", "quibb", "lirra", "nuba", "fidrel"};
+  for (int i = 0; i < 8; ++i) {
+    const std::string lang = languages[i], character = characters[i];
+    SCOPED_TRACE(lang + " " + character);
+    if (i > 0) {
+      stopApp();
+      restart();
+      runtime().setAudio(engine::makeVirtualAudio());
+      gLastSubmenu.reset();
+    }
+    clearLogs();
+    StartOptions o;
+    o.debug = true;
+    o.language = lang;
+    startApp(o);
+    advance(400 + 3500 + 400);
+    ASSERT_EQ(current(), "scenes.licensesplash");
+    EXPECT_TRUE(contains(played(), "resource/speech/" + lang + "/app_intro.mp3 @3"));
+    advance(10000 + 1000 + 600);  // no tap: the splash leaves by itself
+    ASSERT_EQ(current(), kMainMenuScene);
+    EXPECT_TRUE(contains(played(), "resource/speech/" + lang + "/main_menu.mp3 @3"));
+
+    SceneItem* button = item<MainMenu>(MainMenu::buttonId(character));
+    ASSERT_NE(button, nullptr);
+    tapAt(centreOf(button->pDisplayGroup.get()));
+    advance(1000 + 400);
+    ASSERT_EQ(current(), kSubMenuScene);
+    const std::vector<std::string> voices = played();
+    EXPECT_TRUE(contains(voices, "resource/speech/es/name_" + character + ".mp3 @3"));
+    EXPECT_TRUE(contains(voices, "resource/speech/" + lang + "/submenu_" + character + ".mp3 @3"));
+    shot("menu-" + lang + "-" + character);
+
+    key("back");
+    advance(600 + 400);
+    ASSERT_EQ(current(), kMainMenuScene);
+    for (const std::string& line : logs()) {
+      EXPECT_EQ(line.find("Error"), std::string::npos) << line;
+      EXPECT_EQ(line.find("WARNING"), std::string::npos) << line;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace app
