@@ -6,6 +6,8 @@ void registerAppScenes(engine::SceneManager& scenes) {
   registerBookSystemScenes(scenes);
   registerStartScenes(scenes);
   registerMenuScenes(scenes);
+  registerAlbumScene(scenes);
+  registerGameCompletedScene(scenes);
 }
 
 }  // namespace app

@@ -11,5 +11,7 @@ void registerAppScenes(engine::SceneManager& scenes);
 void registerBookSystemScenes(engine::SceneManager& scenes);  // loading, bookscene
 void registerStartScenes(engine::SceneManager& scenes);       // splash screens, main menu, language reload
 void registerMenuScenes(engine::SceneManager& scenes);        // character menus, parental gate, popup
+void registerAlbumScene(engine::SceneManager& scenes);        // sticker album
+void registerGameCompletedScene(engine::SceneManager& scenes);  // game-completed overlay
 
 }  // namespace app

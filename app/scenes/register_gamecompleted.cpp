@@ -1,0 +1,7 @@
+#include "scenes/sceneregistry.h"
+
+namespace app {
+
+void registerGameCompletedScene(engine::SceneManager&) {}
+
+}  // namespace app
