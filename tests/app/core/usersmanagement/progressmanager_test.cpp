@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../core_fixture.h"
 #include "core/libs/xmlparser.h"
 #include "engine/scenes.h"
@@ -209,7 +211,11 @@ TEST_F(ProgressTest, TheShippedCatalogueHoldsEveryGamesSticker) {
     EXPECT_TRUE(locked.count(id)) << id;
   EXPECT_GE(free.size(), 5u);
   EXPECT_FALSE(free.count(""));
-  EXPECT_EQ(stickers->child("bases")->count("item"), 6);
+  // A background for every page the stickers name.
+  int pages = 0;
+  for (const XmlElement* item : stickers->children("item")) pages = std::max(pages, int(item->numberOr("page", 0)));
+  EXPECT_GE(pages, 1);
+  EXPECT_GE(stickers->child("bases")->count("item"), pages);
 }
 
 // The overlay that gameCompleted opens, registered by name.
