@@ -99,7 +99,9 @@ TEST_F(TileCaptionsTest, EveryTileIsNamedInEveryLanguageOnItsLowerPartInAtMostTw
         // The completed mark goes on the lower right corner, over the caption's rows.
         const float markLeft = tileCentre.x + SubMenu::kGameDoneOffset - SubMenu::kGameDoneWidth / 2;
         const float markTop = tileCentre.y + SubMenu::kGameDoneOffset - SubMenu::kGameDoneHeight / 2;
-        if (cb.yMax > markTop) EXPECT_LE(cb.xMax, markLeft + 0.5f) << "under the completed mark";
+        if (cb.yMax > markTop) {
+          EXPECT_LE(cb.xMax, markLeft + 0.5f) << "under the completed mark";
+        }
 
         EXPECT_LE(lineCount(*c), 2) << c->getText();
         EXPECT_TRUE(wordsTooWide(*c).empty()) << c->getText() << ": " << ::testing::PrintToString(wordsTooWide(*c));

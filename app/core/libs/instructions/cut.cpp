@@ -60,52 +60,30 @@ void Cut::startAnimation(double firstDelay) {
 }
 
 void Cut::legOut(double delay) {
-  auto* icon = pIcon.get();
-  if (!icon) return;
-  auto& transitions = engine::rt().transitions();
-  icon->x = pFrom.x;
-  icon->y = pFrom.y;
-
-  engine::Tween fadeIn;
-  fadeIn.set("alpha", 1);
-  fadeIn.time = kFadeMs;
-  fadeIn.delay = delay;
-  transitions.to(pIcon, std::move(fadeIn));
-
-  engine::Tween travel;
-  travel.set("x", pTo.x).set("y", pTo.y);
-  travel.time = pDuration + kFadeMs;
-  travel.delay = kFadeMs + delay;
-  travel.easing = engine::easing::inOutQuad;
-  std::weak_ptr<int> alive = alive_;
-  travel.onStart = [this, alive](engine::DisplayObject*) {
-    if (!alive.expired()) startTrail();
-  };
-  travel.onComplete = [this, alive](engine::DisplayObject*) {
-    if (alive.expired()) return;
+  Leg leg;
+  leg.from = pFrom;
+  leg.to = pTo;
+  leg.alpha = 1;
+  leg.fadeMs = kFadeMs;
+  leg.travelMs = pDuration + kFadeMs;
+  leg.delay = delay;
+  leg.easing = engine::easing::inOutQuad;
+  leg.onStart = [this] { startTrail(); };
+  leg.onComplete = [this] {
     stopTrail();
     legBack();
   };
-  transitions.to(pIcon, std::move(travel));
+  runLeg(pIcon, std::move(leg));
 }
 
 void Cut::legBack() {
-  if (!pIcon) return;
-  auto& transitions = engine::rt().transitions();
-  engine::Tween fadeOut;
-  fadeOut.set("alpha", 0);
-  fadeOut.time = kFadeMs;
-  transitions.to(pIcon, std::move(fadeOut));
-
-  engine::Tween travel;
-  travel.set("x", pFrom.x).set("y", pFrom.y);
-  travel.time = pDuration + kFadeMs;
-  travel.delay = kFadeMs;
-  std::weak_ptr<int> alive = alive_;
-  travel.onComplete = [this, alive](engine::DisplayObject*) {
-    if (!alive.expired()) legOut(0);
-  };
-  transitions.to(pIcon, std::move(travel));
+  Leg leg;
+  leg.to = pFrom;
+  leg.alpha = 0;
+  leg.fadeMs = kFadeMs;
+  leg.travelMs = pDuration + kFadeMs;
+  leg.onComplete = [this] { legOut(0); };
+  runLeg(pIcon, std::move(leg));
 }
 
 void Cut::startTrail() {

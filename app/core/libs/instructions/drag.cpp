@@ -26,49 +26,28 @@ void Drag::startAnimation(double firstDelay) {
 }
 
 void Drag::legOut(double delay) {
-  auto* icon = pIcon.get();
-  if (!icon) return;
-  auto& transitions = engine::rt().transitions();
-  icon->x = pFrom.x;
-  icon->y = pFrom.y;
-
-  engine::Tween fadeIn;
-  fadeIn.set("alpha", 1);
-  fadeIn.time = kFadeMs;
-  fadeIn.delay = delay;
-  transitions.to(pIcon, std::move(fadeIn));
-
-  engine::Tween travel;
-  travel.set("x", pTo.x).set("y", pTo.y);
-  travel.time = pDuration + kFadeMs;
-  travel.delay = kFadeMs + delay;
-  travel.easing = engine::easing::inOutQuad;
-  std::weak_ptr<int> alive = alive_;
-  travel.onComplete = [this, alive](engine::DisplayObject*) {
-    if (!alive.expired()) legBack();
-  };
-  transitions.to(pIcon, std::move(travel));
+  Leg leg;
+  leg.from = pFrom;
+  leg.to = pTo;
+  leg.alpha = 1;
+  leg.fadeMs = kFadeMs;
+  leg.travelMs = pDuration + kFadeMs;
+  leg.delay = delay;
+  leg.easing = engine::easing::inOutQuad;
+  leg.onComplete = [this] { legBack(); };
+  runLeg(pIcon, std::move(leg));
 }
 
 void Drag::legBack() {
-  if (!pIcon) return;
-  auto& transitions = engine::rt().transitions();
-  if (!pBackVisible) {
-    engine::Tween fadeOut;
-    fadeOut.set("alpha", 0);
-    fadeOut.time = kFadeMs;
-    transitions.to(pIcon, std::move(fadeOut));
-  }
-  engine::Tween travel;
-  travel.set("x", pFrom.x).set("y", pFrom.y);
-  travel.time = pDuration + kFadeMs;
-  travel.delay = kFadeMs;
-  travel.easing = engine::easing::inOutQuad;
-  std::weak_ptr<int> alive = alive_;
-  travel.onComplete = [this, alive](engine::DisplayObject*) {
-    if (!alive.expired()) legOut(0);
-  };
-  transitions.to(pIcon, std::move(travel));
+  Leg leg;
+  leg.to = pFrom;
+  // A back leg that stays visible only travels.
+  if (!pBackVisible) leg.alpha = 0;
+  leg.fadeMs = kFadeMs;
+  leg.travelMs = pDuration + kFadeMs;
+  leg.easing = engine::easing::inOutQuad;
+  leg.onComplete = [this] { legOut(0); };
+  runLeg(pIcon, std::move(leg));
 }
 
 void Drag::hide() {

@@ -4,10 +4,12 @@
 // starts, moves, hides and destroys it. Made hidden (and, the tilt hint
 // apart, transparent) inside the parent given to it, the stage when none;
 // every position is in that parent's coordinates.
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "engine/display.h"
+#include "engine/easing.h"
 #include "engine/geometry.h"
 
 namespace app::instructions {
@@ -43,6 +45,21 @@ class InstructionHint {
 
  protected:
   InstructionHint() = default;
+
+  // One leg of a travelling hint: the icon is put at `from` (when given),
+  // fades to `alpha` (when given) over fadeMs after `delay`, and travels to
+  // `to` over travelMs, starting fadeMs after the delay. The callbacks run
+  // only while the hint lives.
+  struct Leg {
+    engine::Point to;
+    std::optional<engine::Point> from;
+    std::optional<float> alpha;
+    double fadeMs = 0, travelMs = 0, delay = 0;
+    engine::EasingFn easing = nullptr;
+    std::function<void()> onStart, onComplete;
+  };
+  void runLeg(const engine::Ref<engine::DisplayObject>& icon, Leg leg);
+
   // Callbacks of the hint's tweens hold this weakly and do nothing once the
   // hint is destroyed or gone.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -221,7 +221,7 @@ TEST_F(GameAbstractTest, AWrongAnswerWithoutArgumentsSchedulesNothing) {
   EXPECT_TRUE(game->pGameFinished);
   EXPECT_EQ(journal(), std::vector<std::string>{"gameKO"});
   EXPECT_EQ(plays("wrong"), 1);
-  EXPECT_TRUE(logged("losegame")) << "the lose effect is asked for (the test content lacks it)";
+  EXPECT_EQ(plays("losegame"), 1) << "the lose effect";
   EXPECT_FALSE(mixer->isChannelActive(gSoundManager->pVoiceOffChannel)) << "the voice stops";
   EXPECT_EQ(game->pIteration, 1) << "a wrong answer costs no iteration";
   advance(10000);
