@@ -5,9 +5,9 @@
 #include "core/globals.h"
 #include "core/libs/navigationbuttons/backbutton.h"
 #include "core/libs/navigationbuttons/optionsmenu.h"
+#include "core/libs/squash.h"
 #include "core/scenechange.h"
 #include "core/soundmanager.h"
-#include "engine/easing.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -81,8 +81,7 @@ bool MainMenu::onTouchButton(engine::Event& e, const std::string& characterId) {
     input.setFocus(button, e.id);
     engine::rt().transitions().cancel(button);
     cancelTimer();
-    button->xScale = 0.8f;
-    button->yScale = 0.7f;
+    squash(*button);
     return true;
   }
   const bool ending = e.phase == "ended" || e.phase == "cancelled";
@@ -91,11 +90,7 @@ bool MainMenu::onTouchButton(engine::Event& e, const std::string& characterId) {
   pButtonsEnabled = false;
   input.setFocus(nullptr, e.id);
   if (gSoundManager) gSoundManager->playFX("tap");
-  engine::Tween spring;
-  spring.set("xScale", 1).set("yScale", 1);
-  spring.time = kSpringBackMs;
-  spring.easing = engine::easingByName("outElastic");
-  engine::rt().transitions().to(button->ref(), spring);
+  springBack(button->ref(), kSpringBackMs);
   // The names are recorded once, in Spanish, for every language.
   if (gSoundManager) gSoundManager->directPlayVoiceOff("name_" + characterId + ".mp3", "resource/speech/", true, "es");
 

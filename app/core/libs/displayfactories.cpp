@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/libs/squash.h"
 #include "engine/canvas.h"
 #include "engine/capture.h"
-#include "engine/easing.h"
 #include "engine/input.h"
 #include "engine/resources.h"
 #include "engine/runtime.h"
@@ -41,8 +41,7 @@ bool ElasticButton::onTouch(engine::Event& e) {
     touchId_ = e.id;
     r.transitions().cancel(spring_);
     spring_ = {};
-    xScale = kPressedXScale;
-    yScale = kPressedYScale;
+    squash(*this);
   } else if ((e.phase == "ended" || e.phase == "cancelled") && pressed_ && e.id == touchId_) {
     release(e.id);
   }
@@ -55,11 +54,7 @@ void ElasticButton::release(int touchId) {
   r.input().setFocus(nullptr, touchId);
   if (engine::Audio* audio = r.audio(); audio && sound_) audio->play(sound_);
 
-  engine::Tween spring;
-  spring.set("xScale", 1).set("yScale", 1);
-  spring.time = kSpringMs;
-  spring.easing = engine::easing::outElastic;
-  spring_ = r.transitions().to(ref(), spring);
+  spring_ = springBack(ref(), kSpringMs);
 
   // A copy: the callback may replace itself or remove the button.
   if (auto callback = callback_) callback();

@@ -19,7 +19,6 @@ namespace app {
 // at once. While enabled it takes every touch and tap that reaches it.
 class ElasticButton : public engine::Group {
  public:
-  static constexpr float kPressedXScale = 0.8f, kPressedYScale = 0.7f;
   static constexpr double kSpringMs = 1000;
   static constexpr const char* kTapSound = "resource/common/sound/tap.mp3";
 

@@ -1,9 +1,9 @@
 #include "core/booksystem/sceneitems/elasticbuttonitem.h"
 
 #include "core/booksystem/sceneitems/builtinitems.h"
+#include "core/libs/squash.h"
 #include "core/libs/xmlparser.h"
 #include "core/soundmanager.h"
-#include "engine/easing.h"
 #include "engine/input.h"
 #include "engine/runtime.h"
 #include "engine/transitions.h"
@@ -42,8 +42,7 @@ void ElasticButtonItem::press(engine::Group& group, int touchId) {
   r.transitions().cancel(&group);
   r.timers().cancel(pTimer);
   pTimer = {};
-  group.xScale = kPressedXScale;
-  group.yScale = kPressedYScale;
+  squash(group);
   swallowTapsLast(group);
 }
 
@@ -53,11 +52,7 @@ void ElasticButtonItem::release(engine::Group& group, int touchId) {
   r.input().setFocus(nullptr, touchId);
   if (gSoundManager) gSoundManager->playFX("tap");
 
-  engine::Tween spring;
-  spring.set("xScale", 1).set("yScale", 1);
-  spring.time = kSpringMs;
-  spring.easing = engine::easing::outElastic;
-  r.transitions().to(pDisplayGroup, spring);
+  springBack(pDisplayGroup, kSpringMs);
 
   // Dropped with the group; destroy and the destructor cancel it as well.
   pTimer = r.timers().performWithDelay(

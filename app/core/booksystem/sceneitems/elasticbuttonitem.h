@@ -11,7 +11,6 @@ namespace app {
 
 class ElasticButtonItem : public SceneItemAbstract {
  public:
-  static constexpr float kPressedXScale = 0.8f, kPressedYScale = 0.7f;
   static constexpr double kSpringMs = 1000, kCallbackDelayMs = 300;
 
   ElasticButtonItem() { pType = "elasticbutton"; }

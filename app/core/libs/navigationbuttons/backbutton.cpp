@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "core/libs/squash.h"
 #include "core/scenechange.h"
 #include "core/soundmanager.h"
-#include "engine/easing.h"
 #include "engine/input.h"
 #include "engine/runtime.h"
 #include "engine/scenes.h"
@@ -48,19 +48,13 @@ bool BackButton::onTouch(engine::Event& e) {
   if (e.phase == "began") {
     input.setFocus(g, e.id);
     transitions.cancel(g);
-    g->xScale = 0.8f;
-    g->yScale = 0.7f;
+    squash(*g);
   } else if ((e.phase == "ended" || e.phase == "cancelled") && input.focus(e.id) == g) {
     // The focus holds wherever the finger went, so a release off the
     // button still counts.
     input.setFocus(nullptr, e.id);
     if (gSoundManager) gSoundManager->playFX("tap");
-    engine::Tween t;
-    t.set("xScale", 1).set("yScale", 1);
-    t.time = kSpringBackMs;
-    t.easing = engine::easing::outElastic;
-    t.onComplete = [this](engine::DisplayObject*) { doAction(); };
-    transitions.to(pDisplayGroup, std::move(t));
+    springBack(pDisplayGroup, kSpringBackMs, [this](engine::DisplayObject*) { doAction(); });
   }
   return true;
 }

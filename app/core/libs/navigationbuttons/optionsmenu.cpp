@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/globals.h"
 #include "core/libs/navigationbuttons/chooselanguage.h"
+#include "core/libs/squash.h"
 #include "core/soundmanager.h"
 #include "engine/easing.h"
 #include "engine/input.h"
@@ -127,16 +128,11 @@ bool OptionsMenu::onTouch(engine::Event& e, engine::Group* button, int entryInde
   if (e.phase == "began") {
     input.setFocus(button, e.id);
     transitions.cancel(spring);
-    button->xScale = 0.8f;
-    button->yScale = 0.7f;
+    squash(*button);
   } else if ((e.phase == "ended" || e.phase == "cancelled") && input.focus(e.id) == button) {
     input.setFocus(nullptr, e.id);
     if (gSoundManager) gSoundManager->playFX("tap");
-    engine::Tween t;
-    t.set("xScale", 1).set("yScale", 1);
-    t.time = kSpringBackMs;
-    t.easing = engine::easing::outElastic;
-    spring = transitions.to(button->ref(), std::move(t));
+    spring = springBack(button->ref(), kSpringBackMs);
     if (entryIndex < 0) {
       toggleOptions();
     } else {

@@ -7,6 +7,7 @@
 
 #include "core/ads/analytics.h"
 #include "core/globals.h"
+#include "core/libs/squash.h"
 #include "core/libs/tablehelper.h"
 #include "core/libs/xmlparser.h"
 #include "core/praise.h"
@@ -257,16 +258,11 @@ bool GameAbstract::onTouchPlayButton(engine::Event& e) {
     r.transitions().cancel(button);
     r.timers().cancel(pTimer);
     pTimer = {};
-    button->xScale = kPressedXScale;
-    button->yScale = kPressedYScale;
+    squash(*button);
   } else if ((e.phase == "ended" || e.phase == "cancelled") && playPressed_ && e.id == playTouchId_) {
     playPressed_ = false;
     r.input().setFocus(nullptr, e.id);
-    engine::Tween spring;
-    spring.set("xScale", 1).set("yScale", 1);
-    spring.time = kPlayButtonSpringMs;
-    spring.easing = engine::easing::outElastic;
-    r.transitions().to(pPlayButton, spring);
+    springBack(pPlayButton, kPlayButtonSpringMs);
     // Before the first start there is no level and no puzzle to play: the
     // button only springs back and the veil stays.
     if (!pLevel) return true;

@@ -41,7 +41,6 @@ class GameAbstract : public SceneItem, public PlayableGame {
   static constexpr double kPlayButtonPopDelayMs = 500, kPlayButtonPopMs = 700;
   static constexpr double kPlayButtonSpringMs = 1000, kFirstIterationDelayMs = 1000;
   static constexpr float kPlayButtonHiddenScale = 0.0001f;
-  static constexpr float kPressedXScale = 0.8f, kPressedYScale = 0.7f;
   static constexpr float kVeilAlpha = 0.8f;
   static constexpr const char* kCommonFolder = "resource/common/";
   static constexpr const char* kLoseSoundFile = "resource/common/sound/losegame.mp3";
