@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/booksystem/sceneitems/builtinitems.h"
+#include "core/booksystem/sceneitems/games/direction/pipes.h"
 
 namespace app {
 
@@ -20,6 +21,7 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"simpletext", newSimpleTextItem},
       {"animation", newAnimationItem},
       {"progressbar", newProgressBarItem},
+      {"direction.pipes", newPipesGame},
   };
   return classes;
 }
