@@ -64,7 +64,10 @@ void Album::create(engine::SceneEvent&) {
   setBackButtonVisible(true);
 
   if (!gSoundInstructions.count(kIntroKey)) {
-    if (gSoundManager) gSoundManager->directPlayVoiceOff(kIntroVoice);
+    if (gSoundManager) {
+      gSoundManager->directPlayVoiceOff(kIntroVoice);
+      voice_ = gSoundManager->currentVoice();
+    }
     gSoundInstructions.insert(kIntroKey);
   }
   gotoPage(*gLastAlbumPage);
@@ -99,7 +102,7 @@ void Album::hide(engine::SceneEvent&) {
 }
 
 void Album::destroy(engine::SceneEvent&) {
-  if (gSoundManager) gSoundManager->stopVoiceOff();
+  if (gSoundManager) gSoundManager->stopVoiceOff(voice_);
   if (pPage) pPage->destroy();
   pPage.reset();
 }

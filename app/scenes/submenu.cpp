@@ -139,12 +139,15 @@ void SubMenu::show(engine::SceneEvent& e) {
   }
   if (e.phase != "did" || pCharacter.empty()) return;
   if (gSoundInstructions.count(pCharacter)) return;
-  if (gSoundManager) gSoundManager->directPlayVoiceOff("submenu_" + pCharacter + ".mp3");
+  if (gSoundManager) {
+    gSoundManager->directPlayVoiceOff("submenu_" + pCharacter + ".mp3");
+    voice_ = gSoundManager->currentVoice();
+  }
   gSoundInstructions.insert(pCharacter);
 }
 
 void SubMenu::destroy(engine::SceneEvent&) {
-  if (gSoundManager) gSoundManager->stopVoiceOff();
+  if (gSoundManager) gSoundManager->stopVoiceOff(voice_);
   if (pSceneLayer) pSceneLayer->destroy();
   pSceneLayer.reset();
 }
