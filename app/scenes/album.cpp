@@ -47,12 +47,12 @@ void Album::create(engine::SceneEvent&) {
   pBackground->y = c.y;
   pBackground->name = "albumbackground";
 
-  engine::Ref<engine::Group> alive = viewRef();
+  const engine::Lifetime alive = lifetime();
   pPreviousButton = newElasticButton(view(), kPreviousArrow, kArrowWidth, kArrowHeight, [this, alive] {
-    if (alive) nextPage(-1);
+    if (alive.alive()) nextPage(-1);
   });
   pNextButton = newElasticButton(view(), kNextArrow, kArrowWidth, kArrowHeight, [this, alive] {
-    if (alive) nextPage(1);
+    if (alive.alive()) nextPage(1);
   });
   pPreviousButton->x = c.x + kPreviousArrowDx;
   pNextButton->x = c.x + kNextArrowDx;

@@ -59,8 +59,6 @@ class SubMenu : public engine::Scene {
   // The menu's own spoken instruction: the only voice its destroy stops (a
   // game it opened may be speaking by then).
   VoiceHandle voice_;
-  // Held by the tiles' callbacks and the ads continuation.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace app

@@ -68,6 +68,9 @@ std::string ProgressManager::gameIdOf(const PlayableGame* game) {
 }
 
 void ProgressManager::gameCompleted(PlayableGame* game, std::optional<CompletionData> data) {
+  // Read before the overlay opens: opening it can end a running screen
+  // change and free the game.
+  const std::string gameId = gameIdOf(game);
   // The overlay is built at once, so its sticker award sees the game as not
   // yet completed at its first win.
   engine::SceneOptions options;
@@ -75,7 +78,6 @@ void ProgressManager::gameCompleted(PlayableGame* game, std::optional<Completion
   if (data) options.params.set("data", *data);
   engine::rt().scenes().showOverlay(kGameCompletedScene, std::move(options));
 
-  const std::string gameId = gameIdOf(game);
   const std::optional<int> level = data ? data->level : std::nullopt;
   completeGame(gBookManager ? gBookManager->pId : std::string(), gameId, level);
   nlohmann::json params = nlohmann::json::object();
