@@ -25,6 +25,7 @@
 #include "engine/particles.h"
 #include "engine/scenes.h"
 #include "engine/sprite.h"
+#include "shipped_app_fixture.h"
 #include "startup.h"
 #include "support/harness.h"
 
@@ -34,26 +35,8 @@ namespace {
 constexpr int kAmbienceChannel = 1, kMusicChannel = 2, kVoiceChannel = 3;
 const char* const kLanguages[] = {"en", "es", "la", "de", "fr", "it", "pt", "ru"};
 
-class DemoBookPlay : public engine::test::EngineTest {
+class DemoBookPlay : public testing::ShippedAppTest {
  protected:
-  void SetUp() override {
-    options.system.uiLanguage = "en";
-    EngineTest::SetUp();
-    runtime().setAudio(engine::makeVirtualAudio());
-    StartOptions o;
-    o.debug = true;  // keeps the log, which the test reads
-    startApp(o);
-    settle(1000);  // past the first screen's fade
-  }
-  void TearDown() override {
-    stopApp();
-    EngineTest::TearDown();
-  }
-
-  // Frames at 30 a second, so per-frame handlers run as on a device.
-  void settle(double ms) {
-    for (double t = 0; t < ms; t += 1000.0 / 30) advance(1000.0 / 30);
-  }
   // The book as a character menu loads it, then the scene through the
   // loading scene's two fades.
   void open(const std::string& book, const std::string& sceneId) {

@@ -16,30 +16,13 @@
 #include "engine/audio.h"
 #include "engine/scenes.h"
 #include "scenes/submenu.h"
-#include "startup.h"
-#include "support/harness.h"
+#include "shipped_app_fixture.h"
 
 namespace app {
 namespace {
 
-class LeavingScene : public engine::test::EngineTest {
+class LeavingScene : public testing::ShippedAppTest {
  protected:
-  void SetUp() override {
-    options.system.uiLanguage = "en";
-    EngineTest::SetUp();
-    runtime().setAudio(engine::makeVirtualAudio());
-    StartOptions o;
-    o.debug = true;
-    startApp(o);
-    settle(1000);
-  }
-  void TearDown() override {
-    stopApp();
-    EngineTest::TearDown();
-  }
-  void settle(double ms) {
-    for (double t = 0; t < ms; t += 1000.0 / 30) advance(1000.0 / 30);
-  }
   Pipes* openPipes() {
     bookManager()->loadFromFile("scenes.xml", "books/nuba/");
     bookManager()->gotoScene("pipes");
