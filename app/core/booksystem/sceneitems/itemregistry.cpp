@@ -4,6 +4,7 @@
 
 #include "core/booksystem/sceneitems/builtinitems.h"
 #include "core/booksystem/sceneitems/games/direction/pipes.h"
+#include "core/booksystem/sceneitems/games/maths/fromlisttocontainers.h"
 #include "core/booksystem/sceneitems/games/sortandclassify/quiz.h"
 
 namespace app {
@@ -24,6 +25,7 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"progressbar", newProgressBarItem},
       {"direction.pipes", newPipesGame},
       {"sortandclassify.quiz", newQuizGame},
+      {"maths.fromlisttocontainers", newFromListToContainersGame},
   };
   return classes;
 }
