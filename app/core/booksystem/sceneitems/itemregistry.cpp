@@ -5,6 +5,7 @@
 #include "core/booksystem/sceneitems/builtinitems.h"
 #include "core/booksystem/sceneitems/games/direction/pipes.h"
 #include "core/booksystem/sceneitems/games/maths/fromlisttocontainers.h"
+#include "core/booksystem/sceneitems/games/maths/series.h"
 #include "core/booksystem/sceneitems/games/sortandclassify/quiz.h"
 
 namespace app {
@@ -26,6 +27,7 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"direction.pipes", newPipesGame},
       {"sortandclassify.quiz", newQuizGame},
       {"maths.fromlisttocontainers", newFromListToContainersGame},
+      {"maths.series", newSeriesGame},
   };
   return classes;
 }

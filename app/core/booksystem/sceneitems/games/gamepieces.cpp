@@ -24,6 +24,12 @@ std::string imageFileOf(const XmlElement& element) {
   return std::string(s.substr(first, last - first + 1));
 }
 
+std::string imageFolderOf(const GameAbstract& game, const XmlElement& element) {
+  if (element.attr("iscommonresource") == std::optional<std::string_view>("1")) return GameAbstract::kCommonFolder;
+  if (auto path = element.attr("path")) return std::string(*path);
+  return game.pResourcePath;
+}
+
 engine::Ref<engine::Image> newGameImage(const GameAbstract& game, engine::Group* parent, const XmlElement& element,
                                         const std::string& folder) {
   const std::string path = engine::rt().files().pathFor(folder + imageFileOf(element), game.pBasePath);

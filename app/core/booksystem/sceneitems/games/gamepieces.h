@@ -13,6 +13,9 @@ class XmlElement;
 
 // The element's text (or the text of its `file` child), trimmed.
 std::string imageFileOf(const XmlElement& element);
+// The folder of an image element under the game: "resource/common/" with
+// `iscommonresource` "1", its `path` when it has one, else the game's own.
+std::string imageFolderOf(const GameAbstract& game, const XmlElement& element);
 // The element's picture at its `width` by `height`, from folder + its file
 // in the game's base directory; centred at the parent's (0, 0).
 engine::Ref<engine::Image> newGameImage(const GameAbstract& game, engine::Group* parent, const XmlElement& element,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/booksystem/sceneitems/games/game_events.h"
 #include "app/core/booksystem/sceneitems/items_fixture.h"
 #include "core/booksystem/sceneitems/itemregistry.h"
 #include "core/libs/instructions/drag.h"
@@ -56,11 +57,7 @@ class ShoppingTest : public ItemsTest {
         "", engine::Dir::Temporary, nullptr, "game");
     group->x = 666;  // frame coordinates are content coordinates
     group->y = 480;
-    for (const char* name : {"gameIterationOK", "gameCompleted", "gameKO"})
-      group->addEventListener(name, [this](engine::Event& e) {
-        events.push_back(e.name);
-        return false;
-      });
+    recordGameEvents(*group, events);
     game->startGame(std::optional<int>(1));
     return game;
   }
