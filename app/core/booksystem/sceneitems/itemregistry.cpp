@@ -7,6 +7,7 @@
 #include "core/booksystem/sceneitems/games/maths/fromlisttocontainers.h"
 #include "core/booksystem/sceneitems/games/maths/series.h"
 #include "core/booksystem/sceneitems/games/sortandclassify/quiz.h"
+#include "core/booksystem/sceneitems/games/sortandclassify/woodpuzzle.h"
 
 namespace app {
 
@@ -28,6 +29,7 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"sortandclassify.quiz", newQuizGame},
       {"maths.fromlisttocontainers", newFromListToContainersGame},
       {"maths.series", newSeriesGame},
+      {"sortandclassify.woodpuzzle", newWoodPuzzleGame},
   };
   return classes;
 }
