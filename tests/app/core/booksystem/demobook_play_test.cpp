@@ -307,6 +307,9 @@ TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
       {"nuba", "trafficlights", "sortandclassify.quiz"},
       {"nuba", "pipes", "direction.pipes"},
       {"nuba", "tapbodyparts", "nature.tapbodypart"},
+      {"nuba", "shoppinglist", "maths.fromlisttocontainers"},
+      {"nuba", "patternseries", "maths.series"},
+      {"nuba", "woodpuzzle", "sortandclassify.woodpuzzle"},
       {"fidrel", "pianola", "music.pianola"},
       {"fidrel", "findit", "perception.findit"},
       {"fidrel", "safari", "nature.photosafari"},
@@ -372,6 +375,29 @@ TEST(BooksContent, EveryLocalisedTextHasEveryLanguage) {
       for (const XmlElement* c : e->children()) stack.push_back(c);
     }
     EXPECT_GT(localised, 0);  // the title at least
+  }
+}
+
+// Nuba's chain of arrows: from the pipes scene through the new game scenes
+// and back. Each arrow sits in its own layer after the game layer, where the
+// back button in the corner leaves its lower left free to tap.
+TEST_F(DemoBookPlay, NubasArrowsLeadThroughTheChainAndBack) {
+  open("nuba", "pipes");
+  for (const char* next : {"shoppinglist", "patternseries", "woodpuzzle", "pipes"}) {
+    SCOPED_TRACE(next);
+    ASSERT_NE(scene(), nullptr);
+    ASSERT_GE(scene()->pLayers.size(), 3u);
+    EXPECT_EQ(scene()->pLayers.back()->pId, "arrows");
+    EXPECT_EQ(scene()->pLayers[scene()->pLayers.size() - 2]->pId, "game");
+    engine::Group* arrow = group("next");
+    ASSERT_NE(arrow, nullptr);
+    const engine::Bounds b = arrow->contentBounds();
+    EXPECT_NEAR(b.xMax - b.xMin, 120, 1);
+    EXPECT_NEAR(b.yMax - b.yMin, 90, 1);
+    tap(b.xMin + 15, b.yMax - 15);
+    settle(1500);
+    ASSERT_NE(scene(), nullptr);
+    EXPECT_EQ(scene()->pId, next);
   }
 }
 
