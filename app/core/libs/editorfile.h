@@ -3,7 +3,9 @@
 // file of fixed name in the documents directory, read when the screen opens
 // and saved whole after every change. A file that is there but does not
 // read, wholly or in part, is never overwritten: it is set aside as
-// "<name>.bad" before the first save, and when that fails nothing is saved.
+// "<name>.bad" (".bad.1" and on when that is taken) before the first save,
+// and when that fails nothing is saved. One that cannot be read at all
+// (permissions) stays where it is, and nothing is saved over it.
 // Nothing is ever written into the resource tree.
 #include <optional>
 #include <string>
@@ -14,11 +16,13 @@ namespace app {
 
 class EditorFile {
  public:
+  static constexpr int kBadCopies = 5;
+
   // `tag` heads the log lines ("[Arkanoid Editor]").
   EditorFile(std::string name, std::string tag);
 
-  // The file's content; nullopt when absent or undecodable (then set aside
-  // at the first save).
+  // The file's content; nullopt when absent, undecodable (then set aside
+  // at the first save) or out of reach.
   std::optional<nlohmann::json> read();
   // The caller found only part of the content usable: the file is set
   // aside at the first save too.
@@ -28,7 +32,7 @@ class EditorFile {
   bool save(const nlohmann::json& value);
 
   const std::string& name() const { return name_; }
-  // Where a file that did not read goes.
+  // Where a file that did not read goes first.
   std::string badName() const { return name_ + ".bad"; }
 
  private:
@@ -36,7 +40,7 @@ class EditorFile {
 
   std::string name_, tag_;
   bool mustSetAside_ = false;
-  bool blocked_ = false;  // setting aside failed: no save may replace the file
+  bool blocked_ = false;  // no save may replace the file
 };
 
 }  // namespace app
