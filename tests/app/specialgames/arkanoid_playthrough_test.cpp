@@ -26,6 +26,7 @@ TEST_F(ArkanoidPlayThrough, LostFromTheTileRecordsACompletionWithoutALevel) {
 TEST_F(ArkanoidPlayThrough, WithALevelStoredTheChooserStartsTheLevelPicked) {
   writeDocument("usersdata.json", R"({"fidrel": {"arkanoid": {"completed": true, "level": 3}}})");
   ASSERT_EQ(runScript("arkanoid-chooser-seed7.txt", 7, "--scene scenes.mainmenu"), 0) << log();
+  EXPECT_EQ(log().find(" - Error"), std::string::npos) << log();
   EXPECT_TRUE(matchesReference("arkanoid-chooser.png", "playthrough/arkanoid/chooser.png"));
   EXPECT_TRUE(matchesReference("arkanoid-level2.png", "playthrough/arkanoid/level2.png"));
   const json progress = json::parse(readDocument("usersdata.json"), nullptr, false);

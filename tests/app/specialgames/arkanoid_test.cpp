@@ -93,11 +93,11 @@ TEST_F(ArkanoidTest, BlockHits) {
        }) {
     SCOPED_TRACE(c.name);
     setWall(*g, c.wall);
-    engine::Image* broken = g->pBlocks[c.brokenIndex].get();
+    const engine::Ref<engine::Image> broken = g->pBlocks[c.brokenIndex];
     putBall(*g, c.ball.x, c.ball.y, c.velocity.x, c.velocity.y);
     played();
     g->step();
-    EXPECT_TRUE(broken->isRemoved());
+    EXPECT_FALSE(broken.alive());
     EXPECT_EQ(g->pBlocks.size(), c.wall.size() - 1);
     EXPECT_FLOAT_EQ(g->pVx, c.velocityAfter.x);
     EXPECT_FLOAT_EQ(g->pVy, c.velocityAfter.y);

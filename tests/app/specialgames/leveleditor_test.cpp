@@ -89,6 +89,9 @@ TEST_F(LevelEditorTest, TapsToggleCellsAndEveryChangeIsSavedInTheGamesFormat) {
   for (const auto& entry : fs::directory_iterator(documentsDir()))
     if (entry.path().filename().string().rfind("level", 0) == 0) ++files;
   EXPECT_EQ(files, 1);
+  // And nothing in the content tree.
+  EXPECT_FALSE(fs::exists(fs::path(contentDir()) / "level20.json"));
+  EXPECT_FALSE(fs::exists(fs::path(contentDir()) / "specialgames/arkanoid/levels/level20.json.bad"));
 }
 
 TEST_F(LevelEditorTest, ReopenedItShowsTheWallSavedLast) {

@@ -146,6 +146,43 @@ TEST_F(ShellTest, EndGameRecordsOncePerVisit) {
   EXPECT_EQ(game()->pName, "arkanoid");
 }
 
+TEST_F(ShellTest, ALossKeepsTheStoredLevel) {
+  startOnFidrel(R"({"fidrel": {"arkanoid": {"completed": true, "level": 3}}})");
+  openArkanoidFromTile();
+  advance(1200);
+  tapAt(entryCentre(2));
+  advance(700);
+  ASSERT_NE(game(), nullptr);
+  ASSERT_EQ(game()->pLevel, 2);
+  ASSERT_TRUE(game()->endGame(CompletionData{true, std::nullopt}));
+  EXPECT_EQ(storedLevel(), 3);
+  EXPECT_TRUE(overlay()->pDefeat);
+}
+
+// A game whose screen the overlay's showing ends: the fade it finishes
+// carries out the game's pending removal.
+class DyingGame : public engine::Scene, public PlayableGame {
+ public:
+  void startGame(int) override {}
+};
+
+TEST_F(ShellTest, TheProgressStoreReadsTheGameBeforeTheOverlayMayEndIt) {
+  startOnFidrel();
+  const std::string name = "specialgames.tests.dying";
+  runtime().scenes().registerScene(name, [] { return std::make_unique<DyingGame>(); });
+  go(name);
+  auto* dying = dynamic_cast<DyingGame*>(runtime().scenes().current());
+  ASSERT_NE(dying, nullptr);
+  dying->pName = "dyinggame";
+  runtime().scenes().gotoScene("scenes.mainmenu", engine::SceneOptions{"fade", 300, {}, false});
+  advance(100);
+  runtime().scenes().removeScene(name);
+  gProgressManager->gameCompleted(dying, CompletionData{false, 2});
+  advance(100);
+  EXPECT_EQ(runtime().scenes().find(name), nullptr);
+  EXPECT_EQ(gProgressManager->getGameLevel("fidrel", "dyinggame"), 2);
+}
+
 TEST_F(ShellTest, WithTheChooserOpenTheBackKeyClosesItAndTheBackButtonLeaves) {
   startOnFidrel(R"({"fidrel": {"arkanoid": {"completed": true, "level": 2}}})");
   openArkanoidFromTile();
