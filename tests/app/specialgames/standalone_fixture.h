@@ -10,7 +10,6 @@
 #include "core/booksystem/sceneitems/elasticbuttonitem.h"
 #include "core/globals.h"
 #include "core/libs/levelpopup.h"
-#include "core/libs/random.h"
 #include "core/usersmanagement/progressmanager.h"
 #include "engine/input.h"
 #include "scenes/gamecompleted.h"
@@ -23,7 +22,7 @@ class StandaloneTest : public MenusTest {
  protected:
   void SetUp() override {
     MenusTest::SetUp();
-    seedRandom(7);
+    seed = 7;
   }
 
   // Fidrel's menu, with the stored progress given (nothing when empty).
