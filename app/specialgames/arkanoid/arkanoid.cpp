@@ -95,6 +95,8 @@ void Arkanoid::buildScreen(engine::SceneEvent&) {
   character.appearFrom = "left";
   character.parent = root;
   pCharacter = newInGameCharacter(character);
+  // Shown from the entry on, under the veil or the chooser too.
+  startDragHint();
 
   frameListener_ = engine::rt().addEventListener("enterFrame", [this, token](engine::Event&) {
     if (!token.expired()) step();
@@ -105,7 +107,6 @@ void Arkanoid::buildScreen(engine::SceneEvent&) {
 void Arkanoid::startLevel(int level) {
   if (isLeaving() || pLevel != 0) return;
   pLevel = level;
-  startDragHint();
   if (!loadLevel(level)) return;
   startCountdown();
 }
