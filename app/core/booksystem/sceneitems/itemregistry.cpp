@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/booksystem/sceneitems/builtinitems.h"
+#include "core/booksystem/sceneitems/games/arcade/pong.h"
 #include "core/booksystem/sceneitems/games/direction/pipes.h"
 
 namespace app {
@@ -21,6 +22,7 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"simpletext", newSimpleTextItem},
       {"animation", newAnimationItem},
       {"progressbar", newProgressBarItem},
+      {"arcade.pong", newPongGame},
       {"direction.pipes", newPipesGame},
   };
   return classes;

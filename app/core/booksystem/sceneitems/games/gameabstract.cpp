@@ -150,6 +150,14 @@ void GameAbstract::loadSoundHandlers() {
   }
 }
 
+std::string GameAbstract::resourceFile(const std::string& name) const {
+  return engine::rt().files().pathFor(pResourcePath + name, pBasePath);
+}
+
+std::string GameAbstract::trimmedText(const XmlElement* element) {
+  return element ? std::string(trimmed(element->text())) : std::string();
+}
+
 void GameAbstract::playMusic() const {
   if (gSoundManager) gSoundManager->playMusic(kMusic, SoundManager::kLoopForever);
 }
