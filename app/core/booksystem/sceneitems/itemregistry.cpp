@@ -4,6 +4,7 @@
 
 #include "core/booksystem/sceneitems/builtinitems.h"
 #include "core/booksystem/sceneitems/games/arcade/pong.h"
+#include "core/booksystem/sceneitems/games/direction/penalties.h"
 #include "core/booksystem/sceneitems/games/direction/pipes.h"
 
 namespace app {
@@ -23,6 +24,7 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"animation", newAnimationItem},
       {"progressbar", newProgressBarItem},
       {"arcade.pong", newPongGame},
+      {"direction.penalties", newPenaltiesGame},
       {"direction.pipes", newPipesGame},
   };
   return classes;

@@ -158,6 +158,14 @@ std::string GameAbstract::trimmedText(const XmlElement* element) {
   return element ? std::string(trimmed(element->text())) : std::string();
 }
 
+void GameAbstract::releaseFocus(const engine::DisplayObject* holder, std::optional<int>& touch) {
+  if (touch && holder && engine::hasRuntime()) {
+    engine::Input& input = engine::rt().input();
+    if (input.focus(*touch) == holder) input.setFocus(nullptr, *touch);
+  }
+  touch.reset();
+}
+
 void GameAbstract::playMusic() const {
   if (gSoundManager) gSoundManager->playMusic(kMusic, SoundManager::kLoopForever);
 }

@@ -125,6 +125,9 @@ class GameAbstract : public SceneItem, public PlayableGame {
   std::string resourceFile(const std::string& name) const;
   // An element's text without surrounding white space; "" without the element.
   static std::string trimmedText(const XmlElement* element);
+  // Gives up the touch's focus when the holder still has it, and forgets
+  // the touch.
+  static void releaseFocus(const engine::DisplayObject* holder, std::optional<int>& touch);
 
   std::string pGameModule = "abstract";
   std::optional<int> pLevel;

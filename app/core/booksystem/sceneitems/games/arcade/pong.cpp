@@ -350,13 +350,7 @@ bool Pong::onPusherTouch(engine::Event& e) {
   return true;
 }
 
-void Pong::releaseDrag() {
-  if (dragTouch_ && engine::hasRuntime()) {
-    engine::Input& input = engine::rt().input();
-    if (pDragArea.alive() && input.focus(*dragTouch_) == pDragArea.get()) input.setFocus(nullptr, *dragTouch_);
-  }
-  dragTouch_.reset();
-}
+void Pong::releaseDrag() { releaseFocus(pDragArea.get(), dragTouch_); }
 
 void Pong::removeFrameListener() {
   if (pEnterFrameCallback && engine::hasRuntime()) engine::rt().removeEventListener(pEnterFrameCallback);
