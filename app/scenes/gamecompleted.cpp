@@ -83,12 +83,8 @@ void GameCompleted::create(engine::SceneEvent& e) {
   const float cx = area.width / 2, cy = area.height / 2, bottom = area.height;
   engine::Group* root = view();
 
-  pVeil = engine::newRect(root, cx, cy, area.width, area.height);
-  pVeil->setFillColor(1, 1, 1);
-  pVeil->alpha = kVeilAlpha;
+  pVeil = newVeil(root, cx, cy, area.width, area.height, kVeilAlpha);
   pVeil->name = "veil";
-  pVeil->addEventListener("touch", [](engine::Event&) { return true; });
-  pVeil->addEventListener("tap", [](engine::Event&) { return true; });
 
   pConfettiLayer = engine::newGroup(root);
   pConfettiLayer->name = "confetti";

@@ -8,6 +8,7 @@ void registerAppScenes(engine::SceneManager& scenes) {
   registerMenuScenes(scenes);
   registerAlbumScene(scenes);
   registerGameCompletedScene(scenes);
+  registerGameOverPopupScene(scenes);
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/booksystem/sceneitems/builtinitems.h"
+#include "core/booksystem/sceneitems/games/arcade/airplanerush.h"
 #include "core/booksystem/sceneitems/games/arcade/pong.h"
 #include "core/booksystem/sceneitems/games/direction/penalties.h"
 #include "core/booksystem/sceneitems/games/direction/pipes.h"
@@ -23,6 +24,7 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"simpletext", newSimpleTextItem},
       {"animation", newAnimationItem},
       {"progressbar", newProgressBarItem},
+      {"arcade.airplanerush", newAirplaneRushGame},
       {"arcade.pong", newPongGame},
       {"direction.penalties", newPenaltiesGame},
       {"direction.pipes", newPipesGame},

@@ -7,6 +7,7 @@
 
 #include "core/ads/analytics.h"
 #include "core/globals.h"
+#include "core/libs/displayfactories.h"
 #include "core/libs/squash.h"
 #include "core/libs/tablehelper.h"
 #include "core/libs/xmlparser.h"
@@ -108,12 +109,7 @@ void GameAbstract::buildPlayButton(const XmlElement& element) {
   auto veil = engine::makeGroup();
   veil->x = -pFrameWidth / 2;
   veil->y = -pFrameHeight / 2;
-  auto rect = frameRect(pFrameWidth, pFrameHeight);
-  rect->setFillColor(1, 1, 1);
-  rect->alpha = kVeilAlpha;
-  rect->addEventListener("touch", [](engine::Event&) { return true; });
-  rect->addEventListener("tap", [](engine::Event&) { return true; });
-  veil->insert(rect);
+  newVeil(veil.get(), pFrameWidth / 2, pFrameHeight / 2, pFrameWidth, pFrameHeight, kVeilAlpha);
 
   const std::string file = std::string(kCommonFolder) + std::string(trimmed(element.text()));
   auto button = engine::newImage(veil.get(), file, static_cast<float>(*w), static_cast<float>(*h));

@@ -148,11 +148,7 @@ bool Pong::customStartGame() {
   pPlayButtonGroup = engine::newGroup(pGameGroup.get());
   engine::Group* veil = pPlayButtonGroup.get();
   veil->name = "startveil";
-  auto rect = engine::newRect(veil, pFrameWidth / 2, pFrameHeight / 2, pFrameWidth, pFrameHeight);
-  rect->setFillColor(1, 1, 1);
-  rect->alpha = kVeilAlpha;
-  rect->addEventListener("touch", [](engine::Event&) { return true; });
-  rect->addEventListener("tap", [](engine::Event&) { return true; });
+  newVeil(veil, pFrameWidth / 2, pFrameHeight / 2, pFrameWidth, pFrameHeight, kVeilAlpha);
   const engine::Lifetime life = gameLifetime();
   pStartButton = newElasticButton(veil, kPlayButtonFile, kPlayButtonSize, kPlayButtonSize, [this, life] {
     if (life.alive()) customStartGame2();

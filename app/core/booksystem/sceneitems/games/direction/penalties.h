@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/booksystem/sceneitems/games/gameabstract.h"
+#include "core/libs/random.h"
 #include "core/libs/spineobject.h"
 #include "engine/display.h"
 #include "engine/transitions.h"
@@ -39,8 +40,7 @@ Outcome outcome(engine::Point t);
 // "goal" + "up" or "center" + "left", "center" or "right".
 std::string netAnimation(engine::Point t);
 
-// A whole number from lo to hi, both included.
-using Draw = std::function<int(int lo, int hi)>;
+using Draw = RandomDraw;
 struct KeeperDecision {
   engine::Point dive;  // where the keeper dives
   int delayMs = 0;     // before the dive
