@@ -9,6 +9,7 @@ void registerAppScenes(engine::SceneManager& scenes) {
   registerAlbumScene(scenes);
   registerGameCompletedScene(scenes);
   registerSpecialGameScenes(scenes);
+  registerGameOverPopupScene(scenes);
 }
 
 }  // namespace app

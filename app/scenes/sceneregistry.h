@@ -14,5 +14,6 @@ void registerMenuScenes(engine::SceneManager& scenes);        // character menus
 void registerAlbumScene(engine::SceneManager& scenes);        // sticker album
 void registerGameCompletedScene(engine::SceneManager& scenes);  // game-completed overlay
 void registerSpecialGameScenes(engine::SceneManager& scenes);   // standalone games, their choosers, re-entry
+void registerGameOverPopupScene(engine::SceneManager& scenes);  // game-over overlay
 
 }  // namespace app

@@ -3,6 +3,9 @@
 #include <map>
 
 #include "core/booksystem/sceneitems/builtinitems.h"
+#include "core/booksystem/sceneitems/games/arcade/airplanerush.h"
+#include "core/booksystem/sceneitems/games/arcade/pong.h"
+#include "core/booksystem/sceneitems/games/direction/penalties.h"
 #include "core/booksystem/sceneitems/games/direction/pipes.h"
 #include "core/booksystem/sceneitems/games/maths/fromlisttocontainers.h"
 #include "core/booksystem/sceneitems/games/maths/series.h"
@@ -25,6 +28,9 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"simpletext", newSimpleTextItem},
       {"animation", newAnimationItem},
       {"progressbar", newProgressBarItem},
+      {"arcade.airplanerush", newAirplaneRushGame},
+      {"arcade.pong", newPongGame},
+      {"direction.penalties", newPenaltiesGame},
       {"direction.pipes", newPipesGame},
       {"sortandclassify.quiz", newQuizGame},
       {"maths.fromlisttocontainers", newFromListToContainersGame},
