@@ -4,6 +4,7 @@
 
 #include "core/booksystem/sceneitems/builtinitems.h"
 #include "core/booksystem/sceneitems/games/direction/pipes.h"
+#include "core/booksystem/sceneitems/games/maths/additionanditemscount.h"
 
 namespace app {
 
@@ -22,6 +23,7 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"animation", newAnimationItem},
       {"progressbar", newProgressBarItem},
       {"direction.pipes", newPipesGame},
+      {"maths.additionanditemscount", newAdditionAndItemsCountGame},
   };
   return classes;
 }

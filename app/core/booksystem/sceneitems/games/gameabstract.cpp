@@ -154,6 +154,10 @@ void GameAbstract::playMusic() const {
   if (gSoundManager) gSoundManager->playMusic(kMusic, SoundManager::kLoopForever);
 }
 
+std::string GameAbstract::resourceFile(const std::string& name) const {
+  return engine::rt().files().pathFor(pResourcePath + name, pBasePath);
+}
+
 void GameAbstract::playSound(const std::string& id) {
   auto it = pSoundHandlers.find(id);
   if (it == pSoundHandlers.end() || !engine::hasRuntime()) return;
