@@ -5,6 +5,7 @@
 #include "core/booksystem/sceneitems/builtinitems.h"
 #include "core/booksystem/sceneitems/games/direction/pipes.h"
 #include "core/booksystem/sceneitems/games/maths/additionanditemscount.h"
+#include "core/booksystem/sceneitems/games/maths/tapflyingoperation.h"
 
 namespace app {
 
@@ -24,6 +25,7 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"progressbar", newProgressBarItem},
       {"direction.pipes", newPipesGame},
       {"maths.additionanditemscount", newAdditionAndItemsCountGame},
+      {"maths.tapflyingoperation", newTapFlyingOperationGame},
   };
   return classes;
 }
