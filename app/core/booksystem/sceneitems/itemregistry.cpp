@@ -6,6 +6,7 @@
 #include "core/booksystem/sceneitems/games/direction/pipes.h"
 #include "core/booksystem/sceneitems/games/maths/additionanditemscount.h"
 #include "core/booksystem/sceneitems/games/maths/tapflyingoperation.h"
+#include "core/booksystem/sceneitems/games/nature/photosafari.h"
 
 namespace app {
 
@@ -26,6 +27,7 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"direction.pipes", newPipesGame},
       {"maths.additionanditemscount", newAdditionAndItemsCountGame},
       {"maths.tapflyingoperation", newTapFlyingOperationGame},
+      {"nature.photosafari", newPhotoSafariGame},
   };
   return classes;
 }
