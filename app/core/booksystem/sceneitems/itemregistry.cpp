@@ -7,6 +7,7 @@
 #include "core/booksystem/sceneitems/games/maths/additionanditemscount.h"
 #include "core/booksystem/sceneitems/games/maths/tapflyingoperation.h"
 #include "core/booksystem/sceneitems/games/nature/photosafari.h"
+#include "core/booksystem/sceneitems/games/time/clock.h"
 
 namespace app {
 
@@ -28,6 +29,7 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"maths.additionanditemscount", newAdditionAndItemsCountGame},
       {"maths.tapflyingoperation", newTapFlyingOperationGame},
       {"nature.photosafari", newPhotoSafariGame},
+      {"time.clock", newClockGame},
   };
   return classes;
 }

@@ -364,8 +364,7 @@ TEST_F(DemoBookPlay, FidrelsChainOfArrowsLeadsRoundAndBack) {
     ASSERT_NE(scene(), nullptr);
     EXPECT_EQ(scene()->pId, next);
     for (size_t i = logsBefore; i < logs().size(); ++i)
-      if (logs()[i].find("Unknown item class") == std::string::npos)
-        EXPECT_EQ(logs()[i].find(" - Error: "), std::string::npos) << logs()[i];
+      EXPECT_EQ(logs()[i].find(" - Error: "), std::string::npos) << logs()[i];
   }
 }
 

@@ -154,6 +154,8 @@ void GameAbstract::playMusic() const {
   if (gSoundManager) gSoundManager->playMusic(kMusic, SoundManager::kLoopForever);
 }
 
+std::string GameAbstract::elementText(const XmlElement& element) { return std::string(trimmed(element.text())); }
+
 std::string GameAbstract::resourceFile(const std::string& name) const {
   return engine::rt().files().pathFor(pResourcePath + name, pBasePath);
 }

@@ -40,14 +40,6 @@ namespace {
 constexpr const char* kTag = "[Photo safari]";
 constexpr float kFrameW = 1332, kFrameH = 960;
 
-std::string trimmedText(const XmlElement& element) {
-  std::string_view s = element.text();
-  const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r\n");
-  return std::string(s.substr(first, last - first + 1));
-}
-
 engine::Tween tweenTo(float x, float y, double ms, engine::EasingFn easing = nullptr) {
   engine::Tween t;
   t.set("x", x).set("y", y);
@@ -89,7 +81,7 @@ std::shared_ptr<engine::Group> PhotoSafari::build(const std::string& id, const X
     if (auto frame = engine::newRect(layer.group.get(), kFrameW / 2, kFrameH / 2, kFrameW, kFrameH))
       frame->isVisible = false;
     if (const XmlElement* bg = e->child("background")) {
-      layer.picture = engine::newImage(layer.group.get(), resourceFile(trimmedText(*bg)),
+      layer.picture = engine::newImage(layer.group.get(), resourceFile(elementText(*bg)),
                                        static_cast<float>(bg->numberOr("width", 0)),
                                        static_cast<float>(bg->numberOr("height", 0)));
       if (auto* p = layer.picture.get()) {
@@ -412,7 +404,7 @@ void PhotoSafari::takePhoto(const std::shared_ptr<Animal>& animal) {
   photo->x = at.x;
   photo->y = at.y;
   if (const XmlElement* bg = pItemXML ? pItemXML->child("photobg") : nullptr)
-    engine::newImage(photo, resourceFile(trimmedText(*bg)), static_cast<float>(bg->numberOr("width", 0)),
+    engine::newImage(photo, resourceFile(elementText(*bg)), static_cast<float>(bg->numberOr("width", 0)),
                      static_cast<float>(bg->numberOr("height", 0)));
   float f = 1;
   if (auto* image = capture.get()) {
