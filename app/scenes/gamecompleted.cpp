@@ -117,7 +117,8 @@ void GameCompleted::create(engine::SceneEvent& e) {
       pSticker->xScale = pSticker->yScale = 0.0001f;
       pSticker->isVisible = false;
     } else {
-      engine::log(std::string(kTag) + " - Error: the sticker is not in the catalogue: " + *awarded);
+      // A game whose id has no sticker of its own wins none the first time.
+      engine::log(std::string(kTag) + " - No sticker in the catalogue for " + *awarded + "; none is shown");
     }
   }
   for (int i = 0; i < kFirstConfetti; ++i) pConfetti.addPiece();
