@@ -212,6 +212,7 @@ void AdditionAndItemsCount::judge(int n) {
 }
 
 void AdditionAndItemsCount::destroy() {
+  if (isDestroyed()) return;
   if (pressed_ && engine::hasRuntime()) {
     if (KeypadButton* key = button(pressedButton_); key && key->image &&
                                                     engine::rt().input().focus(pressedTouch_) == key->image.get())

@@ -248,6 +248,7 @@ void TapFlyingOperation::tapObject(const std::shared_ptr<FlyingObject>& object) 
 }
 
 void TapFlyingOperation::destroy() {
+  if (isDestroyed()) return;
   const bool runtime = engine::hasRuntime();
   if (runtime) engine::rt().transitions().cancelAll();
   while (!pFlyingObjects.empty()) destroyFlyingObject(pFlyingObjects.back());

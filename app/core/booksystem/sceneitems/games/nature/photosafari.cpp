@@ -65,8 +65,8 @@ std::shared_ptr<engine::Group> PhotoSafari::build(const std::string& id, const X
       layers ? layers->children("gamelayer") : std::vector<const XmlElement*>{};
   // The animals go into layers 3 to 7.
   if (layerElements.size() < kLayersNeeded) {
+    // The scene drops the item; its teardown still runs with the layer's.
     engine::log("This game must be multilayer.");
-    afterDestroy();
     return nullptr;
   }
   if (!hasPlayButton())
@@ -496,6 +496,7 @@ void PhotoSafari::layOutStrip() {
 }
 
 void PhotoSafari::destroy() {
+  if (isDestroyed()) return;
   if (engine::hasRuntime()) engine::rt().transitions().cancelAll();
   while (!pMoving.empty()) removeAnimal(pMoving.back());
   pOnScreen.clear();

@@ -180,6 +180,7 @@ void Clock::checkResult() {
 }
 
 void Clock::destroy() {
+  if (isDestroyed()) return;
   cancelRepeat();
   if (held_ && engine::hasRuntime()) {
     if (auto* hand = pHoursHand.image.get(); hand && engine::rt().input().focus(heldTouch_) == hand)
