@@ -11,6 +11,10 @@
 #include "core/booksystem/sceneitems/games/maths/series.h"
 #include "core/booksystem/sceneitems/games/sortandclassify/quiz.h"
 #include "core/booksystem/sceneitems/games/sortandclassify/woodpuzzle.h"
+#include "core/booksystem/sceneitems/games/maths/additionanditemscount.h"
+#include "core/booksystem/sceneitems/games/maths/tapflyingoperation.h"
+#include "core/booksystem/sceneitems/games/nature/photosafari.h"
+#include "core/booksystem/sceneitems/games/time/clock.h"
 
 namespace app {
 
@@ -36,6 +40,10 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"maths.fromlisttocontainers", newFromListToContainersGame},
       {"maths.series", newSeriesGame},
       {"sortandclassify.woodpuzzle", newWoodPuzzleGame},
+      {"maths.additionanditemscount", newAdditionAndItemsCountGame},
+      {"maths.tapflyingoperation", newTapFlyingOperationGame},
+      {"nature.photosafari", newPhotoSafariGame},
+      {"time.clock", newClockGame},
   };
   return classes;
 }

@@ -211,6 +211,9 @@ TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
       {"fidrel", "pianola", "music.pianola"},
       {"fidrel", "findit", "perception.findit"},
       {"fidrel", "safari", "nature.photosafari"},
+      {"fidrel", "addition", "maths.additionanditemscount"},
+      {"fidrel", "flyingoperations", "maths.tapflyingoperation"},
+      {"fidrel", "clock", "time.clock"},
       {"gorvin", "paintandcolor", "paintandcolor.colourasreference"},
       {"brindo", "recycling", "sortandclassify.recyclingplant"},
       {"quibb", "tracing", "language.traceshapes"},
@@ -227,7 +230,9 @@ TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
     EXPECT_EQ(bookManager()->pId, g.book);
     ASSERT_NE(group("background"), nullptr);
     EXPECT_TRUE(group("background")->isShown());
-    EXPECT_NE(group("bar"), nullptr);
+    // The safari's photo strip shows its progress.
+    const bool bar = std::string(g.id) != "safari";
+    EXPECT_EQ(group("bar") != nullptr, bar);
     // The game item names its module; until the module exists only that is logged.
     ASSERT_NE(scene()->pSceneXML, nullptr);
     bool named = false;
@@ -235,11 +240,32 @@ TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
       for (const XmlElement* i : l->children("item"))
         if (i->attrOr("type", "") == "game") {
           named = i->attrOr("gamemodule", "") == g.module;
-          EXPECT_EQ(i->attrOr("actions", ""), "gameIterationOK:(update,[bar]);gameCompleted:(notifyProgManager)");
+          EXPECT_EQ(i->attrOr("actions", ""), bar ? "gameIterationOK:(update,[bar]);gameCompleted:(notifyProgManager)"
+                                                  : "gameCompleted:(notifyProgManager)");
         }
     EXPECT_TRUE(named);
     for (const std::string& e : errors())
       EXPECT_NE(e.find(g.module), std::string::npos) << "unexpected: " << e;
+  }
+}
+
+// Fidrel's scenes that no menu tile opens hang on one chain of arrows from
+// its safari tile and back; leaving a game midway leaves nothing of it
+// behind.
+TEST_F(DemoBookPlay, FidrelsChainOfArrowsLeadsRoundAndBack) {
+  open("fidrel", "safari");
+  const char* const chain[] = {"addition", "flyingoperations", "clock", "safari"};
+  for (const char* next : chain) {
+    SCOPED_TRACE(next);
+    ASSERT_NE(layer("arrows"), nullptr);
+    settle(2500);  // into the game
+    const size_t logsBefore = logs().size();
+    tapItem("next");
+    settle(1500);
+    ASSERT_NE(scene(), nullptr);
+    EXPECT_EQ(scene()->pId, next);
+    for (size_t i = logsBefore; i < logs().size(); ++i)
+      EXPECT_EQ(logs()[i].find(" - Error: "), std::string::npos) << logs()[i];
   }
 }
 

@@ -166,6 +166,12 @@ void GameAbstract::playMusic() const {
   if (gSoundManager) gSoundManager->playMusic(kMusic, SoundManager::kLoopForever);
 }
 
+std::string GameAbstract::elementText(const XmlElement& element) { return std::string(trimmed(element.text())); }
+
+std::string GameAbstract::resourceFile(const std::string& name) const {
+  return engine::rt().files().pathFor(pResourcePath + name, pBasePath);
+}
+
 void GameAbstract::playSound(const std::string& id) {
   auto it = pSoundHandlers.find(id);
   if (it == pSoundHandlers.end() || !engine::hasRuntime()) return;

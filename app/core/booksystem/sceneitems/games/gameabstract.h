@@ -110,6 +110,10 @@ class GameAbstract : public SceneItem, public PlayableGame {
   // Judges the answer when the check button is used; logged in the base.
   virtual void checkResult();
 
+  // An element's text without the white space around it (a file name).
+  static std::string elementText(const XmlElement& element);
+  // A file of the item's resource path, as the engine's loaders take it.
+  std::string resourceFile(const std::string& name) const;
   // Plays a sound of pSoundHandlers once on a free channel; an id the table
   // lacks plays nothing.
   void playSound(const std::string& id);
