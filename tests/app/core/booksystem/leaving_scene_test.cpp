@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/booksystem/book_play_fixture.h"
 #include "core/booksystem/bookmanager.h"
 #include "core/booksystem/sceneitems/games/direction/pipes.h"
 #include "core/booksystem/scenelayer.h"
@@ -16,22 +17,15 @@
 #include "engine/audio.h"
 #include "engine/scenes.h"
 #include "scenes/submenu.h"
-#include "shipped_app_fixture.h"
 
 namespace app {
 namespace {
 
-class LeavingScene : public testing::ShippedAppTest {
+class LeavingScene : public BookPlayTest {
  protected:
   Pipes* openPipes() {
-    bookManager()->loadFromFile("scenes.xml", "books/nuba/");
-    bookManager()->gotoScene("pipes");
-    settle(1000);
-    auto* scene = dynamic_cast<BookScene*>(runtime().scenes().current());
-    if (!scene) return nullptr;
-    for (auto& layer : scene->pLayers)
-      if (auto found = layer->getItemById("game")) return dynamic_cast<Pipes*>(found->item);
-    return nullptr;
+    open("nuba", "pipes");
+    return dynamic_cast<Pipes*>(item("game"));
   }
   // What the back button does: the character menu, with a fade.
   void leaveToMenu() {
