@@ -117,7 +117,8 @@ void GameCompleted::create(engine::SceneEvent& e) {
       pSticker->xScale = pSticker->yScale = 0.0001f;
       pSticker->isVisible = false;
     } else {
-      engine::log(std::string(kTag) + " - Error: the sticker is not in the catalogue: " + *awarded);
+      // Games without a sticker of their own are a normal case.
+      engine::log(std::string(kTag) + " - No sticker in the catalogue for " + *awarded);
     }
   }
   for (int i = 0; i < kFirstConfetti; ++i) pConfetti.addPiece();

@@ -3,6 +3,8 @@
 #include <map>
 
 #include "core/booksystem/sceneitems/builtinitems.h"
+#include "core/booksystem/sceneitems/games/boardgames/tictactoe.h"
+#include "core/booksystem/sceneitems/games/direction/mazewitharrows.h"
 #include "core/booksystem/sceneitems/games/direction/pipes.h"
 
 namespace app {
@@ -22,6 +24,8 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"animation", newAnimationItem},
       {"progressbar", newProgressBarItem},
       {"direction.pipes", newPipesGame},
+      {"boardgames.tictactoe", newTicTacToeGame},
+      {"direction.mazewitharrows", newMazeWithArrowsGame},
   };
   return classes;
 }

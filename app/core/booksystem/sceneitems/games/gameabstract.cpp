@@ -168,6 +168,10 @@ bool GameAbstract::dispatchGameEvent(engine::Event& event) {
   return true;
 }
 
+std::string GameAbstract::resourceFile(const std::string& name) const {
+  return engine::rt().files().pathFor(pResourcePath + name, pBasePath);
+}
+
 void GameAbstract::scheduleStep(double ms, std::function<void()> fn) {
   pTimer = engine::rt().timers().performWithDelay(
       ms, [fn = std::move(fn)](const engine::TimerEvent&) { fn(); }, 1, engine::Lifetime(run_));

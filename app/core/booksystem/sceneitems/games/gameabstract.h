@@ -143,6 +143,8 @@ class GameAbstract : public SceneItem, public PlayableGame {
   float pFrameWidth = kDefaultWidth, pFrameHeight = kDefaultHeight;
 
  protected:
+  // A file of the game's resource path as the loaders take it.
+  std::string resourceFile(const std::string& name) const;
   // Runs fn after ms as a delayed step of the current run, held in pTimer.
   void scheduleStep(double ms, std::function<void()> fn);
 

@@ -187,10 +187,6 @@ Pipes::Pipes() { pGameModule = kModule; }
 
 Pipes::~Pipes() = default;
 
-std::string Pipes::resourceFile(const std::string& name) const {
-  return engine::rt().files().pathFor(pResourcePath + name, pBasePath);
-}
-
 std::shared_ptr<engine::Group> Pipes::build(const std::string& id, const XmlElement& element,
                                             const std::string& resourcePath, std::optional<engine::Dir> baseDir,
                                             SceneItem* parent) {
