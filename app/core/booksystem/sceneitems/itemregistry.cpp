@@ -6,6 +6,7 @@
 #include "core/booksystem/sceneitems/games/boardgames/tictactoe.h"
 #include "core/booksystem/sceneitems/games/direction/mazewitharrows.h"
 #include "core/booksystem/sceneitems/games/direction/pipes.h"
+#include "core/booksystem/sceneitems/games/language/chooseimage.h"
 
 namespace app {
 
@@ -26,6 +27,7 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"direction.pipes", newPipesGame},
       {"boardgames.tictactoe", newTicTacToeGame},
       {"direction.mazewitharrows", newMazeWithArrowsGame},
+      {"language.chooseimage", newChooseImageGame},
   };
   return classes;
 }

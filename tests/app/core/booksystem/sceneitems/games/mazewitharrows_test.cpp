@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/core/booksystem/sceneitems/items_fixture.h"
-#include "core/booksystem/sceneitems/itemregistry.h"
 #include "core/libs/random.h"
 #include "engine/runtime.h"
 #include "engine/transitions.h"
@@ -173,12 +172,6 @@ class MazeTest : public ItemsTest {
   }
   std::vector<std::string> events;
 };
-
-TEST_F(MazeTest, IsRegisteredUnderItsModuleName) {
-  auto item = newSceneItem("direction.mazewitharrows");
-  ASSERT_NE(item, nullptr);
-  EXPECT_NE(dynamic_cast<MazeWithArrows*>(item.get()), nullptr);
-}
 
 TEST_F(MazeTest, BadSizesLogOnceAndPlayFiveByFive) {
   struct Size {

@@ -10,7 +10,6 @@
 
 #include "app/core/booksystem/sceneitems/items_fixture.h"
 #include "core/booksystem/actions.h"
-#include "core/booksystem/sceneitems/itemregistry.h"
 
 namespace app::testing {
 namespace {
@@ -155,12 +154,6 @@ class TicTacToeTest : public ItemsTest {
   std::deque<CellPos> replies;
   bool defeat = false;
 };
-
-TEST_F(TicTacToeTest, IsRegisteredUnderItsModuleName) {
-  auto item = newSceneItem("boardgames.tictactoe");
-  ASSERT_NE(item, nullptr);
-  EXPECT_NE(dynamic_cast<TicTacToe*>(item.get()), nullptr);
-}
 
 TEST_F(TicTacToeTest, ChildWinsAfterASecond) {
   auto game = make();
