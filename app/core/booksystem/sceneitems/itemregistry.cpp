@@ -7,6 +7,7 @@
 #include "core/booksystem/sceneitems/games/direction/mazewitharrows.h"
 #include "core/booksystem/sceneitems/games/direction/pipes.h"
 #include "core/booksystem/sceneitems/games/language/chooseimage.h"
+#include "core/booksystem/sceneitems/games/language/traceshapes.h"
 
 namespace app {
 
@@ -28,6 +29,7 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"boardgames.tictactoe", newTicTacToeGame},
       {"direction.mazewitharrows", newMazeWithArrowsGame},
       {"language.chooseimage", newChooseImageGame},
+      {"language.traceshapes", newTraceShapesGame},
   };
   return classes;
 }
