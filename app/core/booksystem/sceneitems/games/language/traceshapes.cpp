@@ -126,9 +126,9 @@ void TraceShapes::nextShape() {
   pCurrentShape->init();
   pCurrentShape->startTracing();
 
-  if (pIteration != 1) return;
   // A hint left from the previous shape goes first.
   destroyInstructions();
+  if (pIteration != 1) return;
   const auto& paths = pCurrentShape->pPaths;
   if (paths.empty() || paths.front().size() < 2) {
     engine::log(std::string(kTag) + " - Error: the first path of the shape " + pCurrentShape->pId +

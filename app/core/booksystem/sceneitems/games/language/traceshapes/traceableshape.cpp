@@ -25,7 +25,7 @@ constexpr double kPi = 3.14159265358979323846;
 // Degrees from 0 to 360 of the vector; 0 for none.
 double heading(float dx, float dy) {
   if (dx == 0 && dy == 0) return 0;
-  double a = std::atan2(dy, dx) * 180 / kPi;
+  double a = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180 / kPi;
   return a < 0 ? a + 360 : a;
 }
 
@@ -292,7 +292,8 @@ bool TraceableShape::onShapeTouch(engine::Event& e) {
     const Marker& from = path[static_cast<size_t>(pCurrentPoint - 2)];
     const Marker& to = path[static_cast<size_t>(pCurrentPoint - 1)];
     const double d = std::fabs(heading(p.x - mx, p.y - my) - heading(to.x - from.x, to.y - from.y));
-    if (std::min(d, 360 - d) > 90) {
+    // Square to the segment still passes, whatever the rounding of degrees.
+    if (std::min(d, 360 - d) > 90 + 1e-6) {
       wrongTrace(WrongWay);
       return true;
     }
