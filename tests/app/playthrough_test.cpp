@@ -58,26 +58,22 @@ double meanDifference(const fs::path& a, const fs::path& b) {
   return sum / static_cast<double>(pa.size());
 }
 
-TEST_P(GamePlayThrough, WinsToTheOverlay) {
-  const PlayThrough& p = GetParam();
-  const fs::path script = fs::path(NF_TEST_SOURCE_DIR) / "scripts" / p.script;
-  const fs::path shot = dir / "end.png";
+// Runs the app headless on the script; its log is returned, the last frame
+// saved in `shot`.
+std::string runScript(const fs::path& dir, const std::string& args, const char* script, const fs::path& shot) {
   const std::string cmd = std::string("'") + NF_APP_EXECUTABLE + "' --headless --debug --documents '" +
-                          (dir / "docs").string() + "' --seed " + std::to_string(p.seed) + " --book " + p.book +
-                          " --book-scene " + p.scene + " --script '" + script.string() + "' --screenshot '" +
+                          (dir / "docs").string() + "' " + args + " --script '" +
+                          (fs::path(NF_TEST_SOURCE_DIR) / "scripts" / script).string() + "' --screenshot '" +
                           shot.string() + "' --quit-after 300000 2>'" + (dir / "err.txt").string() + "'";
   const int status = std::system(cmd.c_str());
   const std::string log = readText(dir / "err.txt");
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+  return log;
+}
 
-  const auto progress = nlohmann::json::parse(readText(dir / "docs" / "usersdata.json"), nullptr, false);
-  ASSERT_TRUE(progress.is_object()) << log;
-  EXPECT_EQ(progress[p.book][p.scene]["completed"], true) << progress.dump();
-  std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.find("Error"), std::string::npos) << line;
-
-  // The overlay over the game, as looked at when the script was written.
-  const fs::path reference = fs::path(NF_TEST_SOURCE_DIR) / "references" / "playthrough" / (std::string(p.scene) + ".png");
+// The frame against its reference, written on the first run.
+void expectLooksLike(const fs::path& shot, const std::string& name) {
+  const fs::path reference = fs::path(NF_TEST_SOURCE_DIR) / "references" / "playthrough" / (name + ".png");
   if (!fs::exists(reference)) {
     fs::create_directories(reference.parent_path());
     fs::copy_file(shot, reference);
@@ -88,11 +84,45 @@ TEST_P(GamePlayThrough, WinsToTheOverlay) {
   EXPECT_LE(difference, 3.0) << "the last frame is in " << shot;
 }
 
+TEST_P(GamePlayThrough, WinsToTheOverlay) {
+  const PlayThrough& p = GetParam();
+  const fs::path shot = dir / "end.png";
+  const std::string log = runScript(dir,
+                                    "--seed " + std::to_string(p.seed) + " --book " + p.book + " --book-scene " + p.scene,
+                                    p.script, shot);
+  if (HasFailure()) return;
+
+  const auto progress = nlohmann::json::parse(readText(dir / "docs" / "usersdata.json"), nullptr, false);
+  ASSERT_TRUE(progress.is_object()) << log;
+  EXPECT_EQ(progress[p.book][p.scene]["completed"], true) << progress.dump();
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.find("Error"), std::string::npos) << line;
+
+  // The overlay over the game, as looked at when the script was written.
+  expectLooksLike(shot, p.scene);
+}
+
 INSTANTIATE_TEST_SUITE_P(Books, GamePlayThrough,
                          ::testing::Values(PlayThrough{"brindo", "tictactoe", "tictactoe_seed7.txt", 7},
                                            PlayThrough{"quibb", "mazewitharrows", "mazewitharrows_seed7.txt", 7},
                                            PlayThrough{"lirra", "chooseimage", "chooseimage_seed7.txt", 7},
                                            PlayThrough{"quibb", "tracing", "traceshapes.txt", 1}),
                          [](const ::testing::TestParamInfo<PlayThrough>& info) { return std::string(info.param.scene); });
+
+// From launch through the menus to a tile scene, by its arrow to the new
+// scene and back; only the tile scene's unbuilt game is logged.
+TEST(NewUserRoad, MenuTileArrowAndBack) {
+  const fs::path dir = fs::temp_directory_path() / "nf_playthrough_newuser";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path shot = dir / "end.png";
+  const std::string log = runScript(dir, "--seed 7", "newuser_brindo_seed7.txt", shot);
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("Error") != std::string::npos)
+      EXPECT_NE(line.find("\"sortandclassify.recyclingplant\""), std::string::npos) << line;
+  expectLooksLike(shot, "newuser_recycling");
+  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
 
 }  // namespace
