@@ -25,18 +25,14 @@
 #include "engine/particles.h"
 #include "engine/scenes.h"
 #include "engine/sprite.h"
-#include "app/core/booksystem/bookplay_fixture.h"
 #include "startup.h"
 #include "support/harness.h"
+#include "app/core/booksystem/book_play_fixture.h"
 
 namespace app {
 namespace {
 
-constexpr int kAmbienceChannel = 1, kMusicChannel = 2, kVoiceChannel = 3;
-const char* const kLanguages[] = {"en", "es", "la", "de", "fr", "it", "pt", "ru"};
-
 using DemoBookPlay = BookPlayTest;
-
 
 TEST_F(DemoBookPlay, ChildPlaysTheDemoScene) {
   open("nuba", "demo");
@@ -209,9 +205,15 @@ TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
       {"nuba", "trafficlights", "sortandclassify.quiz"},
       {"nuba", "pipes", "direction.pipes"},
       {"nuba", "tapbodyparts", "nature.tapbodypart"},
+      {"nuba", "shoppinglist", "maths.fromlisttocontainers"},
+      {"nuba", "patternseries", "maths.series"},
+      {"nuba", "woodpuzzle", "sortandclassify.woodpuzzle"},
       {"fidrel", "pianola", "music.pianola"},
       {"fidrel", "findit", "perception.findit"},
       {"fidrel", "safari", "nature.photosafari"},
+      {"fidrel", "addition", "maths.additionanditemscount"},
+      {"fidrel", "flyingoperations", "maths.tapflyingoperation"},
+      {"fidrel", "clock", "time.clock"},
       {"gorvin", "paintandcolor", "paintandcolor.colourasreference"},
       {"brindo", "recycling", "sortandclassify.recyclingplant"},
       {"quibb", "tracing", "language.traceshapes"},
@@ -228,7 +230,9 @@ TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
     EXPECT_EQ(bookManager()->pId, g.book);
     ASSERT_NE(group("background"), nullptr);
     EXPECT_TRUE(group("background")->isShown());
-    EXPECT_NE(group("bar"), nullptr);
+    // The safari's photo strip shows its progress.
+    const bool bar = std::string(g.id) != "safari";
+    EXPECT_EQ(group("bar") != nullptr, bar);
     // The game item names its module; until the module exists only that is logged.
     ASSERT_NE(scene()->pSceneXML, nullptr);
     bool named = false;
@@ -236,11 +240,32 @@ TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
       for (const XmlElement* i : l->children("item"))
         if (i->attrOr("type", "") == "game") {
           named = i->attrOr("gamemodule", "") == g.module;
-          EXPECT_EQ(i->attrOr("actions", ""), "gameIterationOK:(update,[bar]);gameCompleted:(notifyProgManager)");
+          EXPECT_EQ(i->attrOr("actions", ""), bar ? "gameIterationOK:(update,[bar]);gameCompleted:(notifyProgManager)"
+                                                  : "gameCompleted:(notifyProgManager)");
         }
     EXPECT_TRUE(named);
     for (const std::string& e : errors())
       EXPECT_NE(e.find(g.module), std::string::npos) << "unexpected: " << e;
+  }
+}
+
+// Fidrel's scenes that no menu tile opens hang on one chain of arrows from
+// its safari tile and back; leaving a game midway leaves nothing of it
+// behind.
+TEST_F(DemoBookPlay, FidrelsChainOfArrowsLeadsRoundAndBack) {
+  open("fidrel", "safari");
+  const char* const chain[] = {"addition", "flyingoperations", "clock", "safari"};
+  for (const char* next : chain) {
+    SCOPED_TRACE(next);
+    ASSERT_NE(layer("arrows"), nullptr);
+    settle(2500);  // into the game
+    const size_t logsBefore = logs().size();
+    tapItem("next");
+    settle(1500);
+    ASSERT_NE(scene(), nullptr);
+    EXPECT_EQ(scene()->pId, next);
+    for (size_t i = logsBefore; i < logs().size(); ++i)
+      EXPECT_EQ(logs()[i].find(" - Error: "), std::string::npos) << logs()[i];
   }
 }
 
@@ -274,6 +299,29 @@ TEST(BooksContent, EveryLocalisedTextHasEveryLanguage) {
       for (const XmlElement* c : e->children()) stack.push_back(c);
     }
     EXPECT_GT(localised, 0);  // the title at least
+  }
+}
+
+// Nuba's chain of arrows: from the pipes scene through the new game scenes
+// and back. Each arrow sits in its own layer after the game layer, where the
+// back button in the corner leaves its lower left free to tap.
+TEST_F(DemoBookPlay, NubasArrowsLeadThroughTheChainAndBack) {
+  open("nuba", "pipes");
+  for (const char* next : {"shoppinglist", "patternseries", "woodpuzzle", "pipes"}) {
+    SCOPED_TRACE(next);
+    ASSERT_NE(scene(), nullptr);
+    ASSERT_GE(scene()->pLayers.size(), 3u);
+    EXPECT_EQ(scene()->pLayers.back()->pId, "arrows");
+    EXPECT_EQ(scene()->pLayers[scene()->pLayers.size() - 2]->pId, "game");
+    engine::Group* arrow = group("next");
+    ASSERT_NE(arrow, nullptr);
+    const engine::Bounds b = arrow->contentBounds();
+    EXPECT_NEAR(b.xMax - b.xMin, 120, 1);
+    EXPECT_NEAR(b.yMax - b.yMin, 90, 1);
+    tap(b.xMin + 15, b.yMax - 15);
+    settle(1500);
+    ASSERT_NE(scene(), nullptr);
+    EXPECT_EQ(scene()->pId, next);
   }
 }
 

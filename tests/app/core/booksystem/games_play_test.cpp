@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/booksystem/bookplay_fixture.h"
+#include "app/core/booksystem/book_play_fixture.h"
 #include "core/booksystem/sceneitems/games/boardgames/tictactoe.h"
 #include "core/booksystem/sceneitems/games/direction/mazewitharrows.h"
 #include "core/booksystem/sceneitems/games/language/chooseimage.h"

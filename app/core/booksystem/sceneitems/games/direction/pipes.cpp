@@ -169,15 +169,6 @@ namespace {
 constexpr const char* kTag = "[Pipes]";
 constexpr const char* kEmitterFile = "resource/particles/watercanemitter.json";
 
-std::string trimmedText(const XmlElement* element) {
-  if (!element) return {};
-  std::string_view s = element->text();
-  const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r\n");
-  return std::string(s.substr(first, last - first + 1));
-}
-
 }  // namespace
 
 using pipes::Cell;

@@ -1,7 +1,8 @@
 #pragma once
-// A book played as a child would, on the shipped content and the app's own
-// services: the app started headless, a book scene opened through the
-// loading scene, frames at 30 a second, taps on what items show.
+// The whole app started headless on the shipped content, with the book
+// system's helpers a test plays a book scene with: open a scene as a
+// character menu does, frames at 30 a second, items by id, taps on items,
+// the sound on a channel, shots and the error lines of the log.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +20,9 @@
 #include "support/harness.h"
 
 namespace app {
+
+inline constexpr int kAmbienceChannel = 1, kMusicChannel = 2, kVoiceChannel = 3;
+inline const char* const kLanguages[] = {"en", "es", "la", "de", "fr", "it", "pt", "ru"};
 
 class BookPlayTest : public engine::test::EngineTest {
  protected:
