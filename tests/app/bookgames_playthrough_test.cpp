@@ -118,9 +118,11 @@ TEST(NewUserRoad, MenuTileArrowAndBack) {
   const fs::path shot = dir / "end.png";
   const std::string log = runScript(dir, "--seed 7", "newuser_brindo_seed7.txt", shot);
   std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);)
-    if (line.find("Error") != std::string::npos)
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("Error") != std::string::npos) {
       EXPECT_NE(line.find("\"sortandclassify.recyclingplant\""), std::string::npos) << line;
+    }
+  }
   expectLooksLike(shot, "newuser_recycling");
   if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
