@@ -15,6 +15,10 @@
 #include "core/booksystem/sceneitems/games/maths/tapflyingoperation.h"
 #include "core/booksystem/sceneitems/games/nature/photosafari.h"
 #include "core/booksystem/sceneitems/games/time/clock.h"
+#include "core/booksystem/sceneitems/games/boardgames/tictactoe.h"
+#include "core/booksystem/sceneitems/games/direction/mazewitharrows.h"
+#include "core/booksystem/sceneitems/games/language/chooseimage.h"
+#include "core/booksystem/sceneitems/games/language/traceshapes.h"
 
 namespace app {
 
@@ -44,6 +48,10 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"maths.tapflyingoperation", newTapFlyingOperationGame},
       {"nature.photosafari", newPhotoSafariGame},
       {"time.clock", newClockGame},
+      {"boardgames.tictactoe", newTicTacToeGame},
+      {"direction.mazewitharrows", newMazeWithArrowsGame},
+      {"language.chooseimage", newChooseImageGame},
+      {"language.traceshapes", newTraceShapesGame},
   };
   return classes;
 }
