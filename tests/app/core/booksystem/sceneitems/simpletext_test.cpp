@@ -192,7 +192,7 @@ TEST_F(SimpleTextTest, LongTextWrapsAtTheDefaultWidth) {
 }
 
 TEST_F(SimpleTextTest, CentredOnItsPositionAndGoneAfterDestroy) {
-  SceneItemPtr made = newSceneItem("simpletext");
+  SceneItemPtr made = newItemOfType("simpletext");
   auto* item = dynamic_cast<SimpleText*>(made.get());
   ASSERT_NE(item, nullptr);
   group = made->build("label", parse(R"(<item stroke="2"><translation>Hello</translation></item>)"), "",
