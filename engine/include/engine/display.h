@@ -70,7 +70,8 @@ struct Event {
   Record fields;
 };
 
-// A listener returns true when it handled the event; dispatch stops there.
+// A listener returns true when it handled the event. Every listener of the
+// object still gets it; a handled touch or tap goes no further down.
 using Listener = std::function<bool(Event&)>;
 using ListenerId = std::uint64_t;
 
@@ -83,7 +84,7 @@ class ListenerList {
   void removeAll(std::string_view name);
   void clear();
   bool has(std::string_view name) const;
-  // Calls the listeners of event.name in order until one returns true.
+  // Calls every listener of event.name in order; whether one returned true.
   bool dispatch(Event& event);
 
  private:

@@ -19,7 +19,7 @@ std::shared_ptr<engine::Group> ElasticButtonItem::build(const std::string& id, c
   pMainImage = newItemImage(*group, itemFileName(element), static_cast<float>(element.numberOr("width", 0)),
                             static_cast<float>(element.numberOr("height", 0)), "[Elastic Button]");
   touchListener_ = group->addEventListener("touch", [this](engine::Event& e) { return onTouch(e); });
-  swallowTapsLast(*group);
+  tapListener_ = group->addEventListener("tap", [](engine::Event&) { return true; });
   return group;
 }
 
@@ -43,7 +43,6 @@ void ElasticButtonItem::press(engine::Group& group, int touchId) {
   r.timers().cancel(pTimer);
   pTimer = {};
   squash(group);
-  swallowTapsLast(group);
 }
 
 void ElasticButtonItem::release(engine::Group& group, int touchId) {
@@ -62,11 +61,6 @@ void ElasticButtonItem::release(engine::Group& group, int touchId) {
         if (auto callback = pCallback) callback();  // a copy: the callback may replace itself
       },
       1, engine::Lifetime(pDisplayGroup));
-}
-
-void ElasticButtonItem::swallowTapsLast(engine::Group& group) {
-  if (tapListener_) group.removeEventListener(tapListener_);
-  tapListener_ = group.addEventListener("tap", [](engine::Event&) { return true; });
 }
 
 void ElasticButtonItem::detach() {
