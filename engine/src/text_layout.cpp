@@ -11,6 +11,11 @@
 namespace engine {
 namespace {
 
+// The last guard against sizes from data: a font of more pixels than this
+// is not opened, and a bitmap is cut to this many pixels a side.
+constexpr float kMaxFontPixels = 2048;
+constexpr int kMaxBitmapSide = 8192;
+
 int textWidth(TTF_Font* font, const std::string& s) {
   if (s.empty()) return 0;
   int w = 0, h = 0;
@@ -92,8 +97,19 @@ std::shared_ptr<TextLayout> layoutText(FontCache& fonts, const std::string& text
   auto out = std::make_shared<TextLayout>();
   out->pixelScale = std::max(pixelScale, 1);
   const float scale = static_cast<float>(out->pixelScale);
+  if (fontSize * scale > kMaxFontPixels) {
+    log("[Resources] - Error: text size " + std::to_string(fontSize) + " is too large, using " +
+        std::to_string(kMaxFontPixels / scale));
+    fontSize = kMaxFontPixels / scale;
+  }
+  if (wrapWidth * scale > kMaxBitmapSide) {
+    log("[Resources] - Error: text box " + std::to_string(wrapWidth) + " wide is too large, using " +
+        std::to_string(kMaxBitmapSide / scale));
+    wrapWidth = kMaxBitmapSide / scale;
+  }
+  if (!(fontSize > 0)) return out;
   TTF_Font* font = fonts.open(fonts.file(fontName), static_cast<int>(std::lround(fontSize * scale)));
-  if (!font || fontSize <= 0) return out;
+  if (!font) return out;
 
   std::vector<std::string> lines;
   const int wrapPx = wrapWidth > 0 ? static_cast<int>(std::floor(wrapWidth * scale)) : 0;
@@ -114,6 +130,13 @@ std::shared_ptr<TextLayout> layoutText(FontCache& fonts, const std::string& text
     widest = std::max(widest, widths[i]);
   }
   const int skip = std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
+  if (skip > 0 && lines.size() > static_cast<size_t>(kMaxBitmapSide / skip)) {
+    log("[Resources] - Error: text of " + std::to_string(lines.size()) + " lines is too long, cut to " +
+        std::to_string(kMaxBitmapSide / skip));
+    lines.resize(kMaxBitmapSide / skip);
+    widths.resize(lines.size());
+  }
+  widest = std::min(widest, kMaxBitmapSide);
   // A wrapping text is as wide as its box, like a text field.
   out->pixelWidth = wrapPx > 0 ? static_cast<int>(std::ceil(wrapWidth * scale)) : widest;
   out->pixelHeight = skip * static_cast<int>(lines.size());
