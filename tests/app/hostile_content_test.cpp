@@ -50,6 +50,23 @@ TEST_F(HostileContentRun, AHugeTextBoxIsClampedOnTheFirstScreen) {
   EXPECT_TRUE(logged("[Simple Text] - Error: fontsize 100000000 is out of bounds (0 to 512), using 512")) << log;
 }
 
+TEST_F(HostileContentRun, AnAtlasNumberPastAnyImageRefusesItsRegion) {
+  replace("resource/common/characters/nuba.atlas", R"(
+nuba_circle.png
+size: 128,128
+circle
+  xy: 2147483647, 0
+  size: 128, 128
+)");
+  replace("resource/splash/wbwsplash.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<layer id="wbwsplash">
+  <item type="spineobject" id="nuba" left="666" top="480" path="resource/common/characters/"
+        skeletonfile="nuba.json" imagespath="" atlasfile="nuba.atlas"/>
+</layer>)");
+  ASSERT_EQ(runHostile("--quit-after 1000"), 0) << log;
+  EXPECT_TRUE(logged("region circle: the number 2147483647 is out of range, left out")) << log;
+}
+
 TEST_F(HostileContentRun, AFontTableThatIsAFolderLeavesTheBuiltInFonts) {
   fs::remove(content() / "resource/fonts/fonts.json");
   fs::create_directories(content() / "resource/fonts/fonts.json");
