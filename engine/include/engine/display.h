@@ -395,6 +395,10 @@ struct TextOptions {
   float fontSize = 24;  // design units
   float width = 0;      // wrap width; 0 for no wrapping
   TextAlign align = TextAlign::Left;
+  // With a width: the height of the text's box. A text that does not fit it,
+  // or whose words do not fit the width, is set smaller. 0: as many lines
+  // as the text needs.
+  float height = 0;
 };
 
 // UTF-8 text; "\n" breaks lines. Laid out when first measured or drawn.

@@ -58,6 +58,8 @@ std::shared_ptr<engine::Group> SimpleText::build(const std::string& id, const Xm
   pOptions.font = pFont;
   pOptions.fontSize = pFontSize;
   pOptions.width = pWidth;
+  // A box (width and height) the text is fitted into, in every language.
+  pOptions.height = contentSizeOr(element, "height", 0, kTag);
   pOptions.align = pAlign;
 
   auto main = std::make_shared<engine::Text>(pOptions);
