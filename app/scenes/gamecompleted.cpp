@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/globals.h"
 #include "core/helpers.h"
+#include "core/libs/contentbounds.h"
 #include "core/libs/localize.h"
 #include "core/libs/navigationbuttons/backbutton.h"
 #include "core/libs/particledesigner.h"
@@ -43,8 +44,8 @@ std::map<std::string, CatalogueSticker> readStickerCatalogue() {
   for (const XmlElement* item : catalogue->children("item")) {
     auto id = item->attr("id");
     if (!id) continue;
-    out[std::string(*id)] = {std::string(item->text()), static_cast<float>(item->numberOr("width", 0)),
-                             static_cast<float>(item->numberOr("height", 0))};
+    out[std::string(*id)] = {std::string(item->text()), contentSizeOr(*item, "width", 0, kTag),
+                             contentSizeOr(*item, "height", 0, kTag)};
   }
   return out;
 }
@@ -93,12 +94,8 @@ void GameCompleted::create(engine::SceneEvent& e) {
   const float cx = area.width / 2, cy = area.height / 2, bottom = area.height;
   engine::Group* root = view();
 
-  pVeil = engine::newRect(root, cx, cy, area.width, area.height);
-  pVeil->setFillColor(1, 1, 1);
-  pVeil->alpha = kVeilAlpha;
+  pVeil = newVeil(root, cx, cy, area.width, area.height, kVeilAlpha);
   pVeil->name = "veil";
-  pVeil->addEventListener("touch", [](engine::Event&) { return true; });
-  pVeil->addEventListener("tap", [](engine::Event&) { return true; });
 
   pConfettiLayer = engine::newGroup(root);
   pConfettiLayer->name = "confetti";
@@ -127,7 +124,8 @@ void GameCompleted::create(engine::SceneEvent& e) {
       pSticker->xScale = pSticker->yScale = 0.0001f;
       pSticker->isVisible = false;
     } else {
-      engine::log(std::string(kTag) + " - Error: the sticker is not in the catalogue: " + *awarded);
+      // A game may have no sticker of its own; the overlay then shows none.
+      engine::log(std::string(kTag) + " - No sticker in the catalogue for: " + *awarded);
     }
   }
   for (int i = 0; i < kFirstConfetti; ++i) pConfetti.addPiece();

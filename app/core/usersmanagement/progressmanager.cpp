@@ -68,6 +68,12 @@ std::string ProgressManager::gameIdOf(const PlayableGame* game) {
 }
 
 void ProgressManager::gameCompleted(PlayableGame* game, std::optional<CompletionData> data) {
+  // Read before the overlay shows: showing it finishes a running fade at
+  // once, which may destroy the game.
+  const std::string gameId = gameIdOf(game);
+  const std::string bookId = gBookManager ? gBookManager->pId : std::string();
+  const std::optional<int> level = data ? data->level : std::nullopt;
+
   // The overlay is built at once, so its sticker award sees the game as not
   // yet completed at its first win.
   engine::SceneOptions options;
@@ -75,9 +81,7 @@ void ProgressManager::gameCompleted(PlayableGame* game, std::optional<Completion
   if (data) options.params.set("data", *data);
   engine::rt().scenes().showOverlay(kGameCompletedScene, std::move(options));
 
-  const std::string gameId = gameIdOf(game);
-  const std::optional<int> level = data ? data->level : std::nullopt;
-  completeGame(gBookManager ? gBookManager->pId : std::string(), gameId, level);
+  completeGame(bookId, gameId, level);
   nlohmann::json params = nlohmann::json::object();
   if (!gameId.empty()) params["game_id"] = gameId;
   analyticsLog("game_completed", params);
