@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/globals.h"
+#include "core/libs/contentbounds.h"
 #include "core/libs/xmlparser.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -28,8 +29,8 @@ std::string getCurrentSceneName() {
 
 engine::Ref<engine::Image> newImageFromXML(const XmlElement& element, const std::string& prefix,
                                            engine::Group* parent) {
-  const float w = static_cast<float>(element.numberOr("width", 0));
-  const float h = static_cast<float>(element.numberOr("height", 0));
+  const float w = contentSizeOr(element, "width", 0, "[Helpers]");
+  const float h = contentSizeOr(element, "height", 0, "[Helpers]");
   auto image = engine::newImage(parent, prefix + std::string(element.text()), w, h);
   if (!image) return image;
   image->x = static_cast<float>(element.numberOr("left", 0));

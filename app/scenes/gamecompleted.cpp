@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/globals.h"
 #include "core/helpers.h"
+#include "core/libs/contentbounds.h"
 #include "core/libs/localize.h"
 #include "core/libs/navigationbuttons/backbutton.h"
 #include "core/libs/particledesigner.h"
@@ -43,8 +44,8 @@ std::map<std::string, CatalogueSticker> readStickerCatalogue() {
   for (const XmlElement* item : catalogue->children("item")) {
     auto id = item->attr("id");
     if (!id) continue;
-    out[std::string(*id)] = {std::string(item->text()), static_cast<float>(item->numberOr("width", 0)),
-                             static_cast<float>(item->numberOr("height", 0))};
+    out[std::string(*id)] = {std::string(item->text()), contentSizeOr(*item, "width", 0, kTag),
+                             contentSizeOr(*item, "height", 0, kTag)};
   }
   return out;
 }
@@ -56,10 +57,20 @@ engine::SceneOptions fade(double ms) {
   return o;
 }
 
-// A warm orange that reads on the white cloud.
-void styleCheerText(AdvancedText& text) {
+// One line of the cheer, fitted to its box, in a warm orange that reads
+// on the white cloud.
+void addCheerLine(engine::Group* parent, const std::string& text, float y) {
+  AdvancedTextOptions o;
+  o.text = text;
+  o.font = GameCompleted::kTextFont;
+  o.fontSize = GameCompleted::kTextSize;
+  o.width = GameCompleted::kTextBoxWidth;
+  o.height = GameCompleted::kTextBoxHeight;
+  o.align = engine::TextAlign::Center;
+  o.parent = parent;
+  o.y = y;
   const engine::Color c = hex2rgb("#ff8a00");
-  text.setFillColor(c.r, c.g, c.b);
+  newAdvancedText(std::move(o))->setFillColor(c.r, c.g, c.b);
 }
 
 }  // namespace
@@ -174,8 +185,8 @@ void GameCompleted::buildBigCloud(float cx, float cy) {
   texts->name = "welldone";
   texts->x = kTextX;
   texts->rotation = kTextRotation;
-  styleCheerText(*newAdvancedText(texts, tr("WELL"), kTextFont, kTextSize, 0, -kTextLineDy));
-  styleCheerText(*newAdvancedText(texts, tr("DONE!"), kTextFont, kTextSize, 0, kTextLineDy));
+  addCheerLine(texts, tr("WELL"), -kTextLineDy);
+  addCheerLine(texts, tr("DONE!"), kTextLineDy);
 }
 
 void GameCompleted::buildTray(float cx, float bottom) {

@@ -39,6 +39,9 @@ class GameCompleted : public engine::Scene {
   static constexpr float kCharacterScale = 0.8f, kCharacterWinX = 180, kCharacterY = 140;
   static constexpr const char* kTextFont = "CrayonCrumble";
   static constexpr float kTextSize = 130, kTextX = -110, kTextRotation = -7, kTextLineDy = 60;
+  // Each line's box, between the cloud's left edge and the character: a
+  // longer word is set smaller.
+  static constexpr float kTextBoxWidth = 440, kTextBoxHeight = 160;
   static constexpr const char* kTrayImage = "resource/gamecompleted/bookbg.png";
   static constexpr float kTrayWidth = 551, kTrayHeight = 134;
   static constexpr const char* kAlbumImage = "resource/gamecompleted/album.png";

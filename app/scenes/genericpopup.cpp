@@ -3,28 +3,14 @@
 #include "core/booksystem/sceneitems/elasticbuttonitem.h"
 #include "core/booksystem/sceneitems/simpletext.h"
 #include "core/booksystem/scenelayer.h"
+#include "core/libs/textcase.h"
 #include "core/soundmanager.h"
 #include "engine/runtime.h"
 
 namespace app {
-namespace {
-
-bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool isLower(char c) { return c >= 'a' && c <= 'z'; }
-char toUpper(char c) { return isLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
-char toLower(char c) { return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
-
 std::string popupMessageCase(const std::string& message) {
-  std::string out = message;
-  if (out.empty()) return out;
-  out[0] = toUpper(out[0]);
-  bool hasSmallLetters = false;
-  for (char c : out) hasSmallLetters = hasSmallLetters || isLower(c);
-  if (hasSmallLetters) return out;
-  for (size_t i = 1; i < out.size(); ++i) out[i] = toLower(out[i]);
-  return out;
+  if (hasLowerCase(message)) return withFirstUpperCase(message);
+  return withFirstUpperCase(toLowerCase(message));
 }
 
 GenericPopup::GenericPopup() = default;

@@ -25,7 +25,7 @@ inline constexpr const char* kGenericPopupScene = "scenes.genericpopup";
 // The message as the popup shows it. A message written in capitals gets
 // only its first letter in capitals; one that already has small letters
 // keeps its own case after the first letter (German nouns keep theirs).
-// Only the letters A to Z change.
+// Letters of every script of the app's languages change case.
 std::string popupMessageCase(const std::string& message);
 
 class GenericPopup : public engine::Scene {

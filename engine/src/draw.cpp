@@ -429,7 +429,7 @@ const TextLayout& Text::layout() const {
   // Laid out again when the pixel scale changed, so that text stays crisp.
   if (!layout_ || layout_->pixelScale != res.pixelScale())
     layout_ = res.layoutText(options_.text, options_.font, options_.fontSize, options_.width,
-                             static_cast<int>(options_.align));
+                             static_cast<int>(options_.align), options_.height);
   return *layout_;
 }
 

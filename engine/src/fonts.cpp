@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -91,11 +91,22 @@ const std::unordered_map<std::string, std::string>& FontCache::aliases() {
   if (aliasesRead_) return aliases_;
   aliasesRead_ = true;
   const std::string path = resourceDir_ + "/" + kAliasFile;
-  std::ifstream in(path);
-  if (!in) return aliases_;  // a content tree without a table: built-in names only
-  const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return aliases_;  // a content tree without a table: built-in names only
+  // Read whole first: a stream over a folder throws from inside the parser.
+  std::string text;
+  std::FILE* f = fs::is_regular_file(path, ec) ? std::fopen(path.c_str(), "rb") : nullptr;
+  bool readable = f != nullptr;
+  if (f) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    readable = std::ferror(f) == 0;
+    std::fclose(f);
+  }
+  const nlohmann::json table = readable ? nlohmann::json::parse(text, nullptr, false) : nlohmann::json();
   if (!table.is_object()) {
-    log("[Resources] - Error: cannot read the font table: " + path);
+    log("[Resources] - Error: cannot read the font table: " + path + ", using the built-in fonts");
     return aliases_;
   }
   for (const auto& [key, value] : table.items()) {

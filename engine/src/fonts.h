@@ -48,8 +48,10 @@ class FontCache {
 
 // Lays out UTF-8 text: "\n" breaks lines, words wrap at wrapWidth design
 // units (0: no wrapping), lines align left/center/right. Glyphs are white on
-// transparent at `pixelScale` pixels per unit.
+// transparent at `pixelScale` pixels per unit. With a wrap width and a box
+// height the size goes down until no word is cut and the lines fit.
 std::shared_ptr<TextLayout> layoutText(FontCache& fonts, const std::string& text, const std::string& font,
-                                       float fontSize, float wrapWidth, int align, int pixelScale);
+                                       float fontSize, float wrapWidth, int align, int pixelScale,
+                                       float boxHeight = 0);
 
 }  // namespace engine

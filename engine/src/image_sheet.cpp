@@ -1,5 +1,6 @@
 // Image sheets: frame rectangles read from a description, either a list of
 // frames or a uniform grid (docs/image-sheet-format.md).
+#include <algorithm>
 #include <cmath>
 
 #include "engine/files.h"
@@ -15,7 +16,11 @@ using nlohmann::json;
 
 void fail(const std::string& what, const std::string& why) { log("[Sprite] - Error: image sheet " + what + ": " + why); }
 
-// A number member, or `fallback` when absent; false when present but not a number.
+// Pixel numbers and frame counts of any real sheet lie inside this.
+constexpr double kMaxValue = 65536;
+
+// A number member, or `fallback` when absent; false when present but not a
+// number, or past kMaxValue either way.
 bool number(const json& o, const char* key, float& out, float fallback) {
   auto it = o.find(key);
   if (it == o.end()) {
@@ -23,8 +28,13 @@ bool number(const json& o, const char* key, float& out, float fallback) {
     return true;
   }
   if (!it->is_number()) return false;
-  out = it->get<float>();
-  return std::isfinite(out);
+  const double v = it->get<double>();
+  if (!(std::abs(v) <= kMaxValue)) {
+    log("[Sprite] - Error: " + std::string(key) + " " + it->dump() + " is out of range");
+    return false;
+  }
+  out = static_cast<float>(v);
+  return true;
 }
 
 bool readFrame(const json& f, SheetFrame& out, std::string& why) {
@@ -96,12 +106,13 @@ std::shared_ptr<const ImageSheet> ImageSheet::make(std::shared_ptr<const ImageSo
   // A uniform grid, row by row from the top left.
   float w = 0, h = 0, n = 0;
   if (!data.contains("width") || !data.contains("height") || !number(data, "width", w, 0) ||
-      !number(data, "height", h, 0) || w <= 0 || h <= 0) {
+      !number(data, "height", h, 0) || w < 1 || h < 1) {
     fail(what, "needs \"frames\" or a grid's \"width\" and \"height\"");
     return nullptr;
   }
   const int columns = static_cast<int>(std::floor(cw / w + 1e-4f)), rows = static_cast<int>(std::floor(ch / h + 1e-4f));
-  const int fits = columns * rows;
+  // Both at most kMaxValue: the count stays in 64 bits, and is capped.
+  const int fits = static_cast<int>(std::min<long long>(static_cast<long long>(columns) * rows, 1000000));
   if (!number(data, "numFrames", n, static_cast<float>(fits)) || n < 1 || n != std::floor(n)) {
     fail(what, "\"numFrames\" must be a whole number of at least 1");
     return nullptr;

@@ -57,10 +57,8 @@ bool ListenerList::dispatch(Event& event) {
   for (size_t i = 0; i < count && i < entries_.size(); ++i) {
     std::shared_ptr<Entry> e = entries_[i];
     if (e->removed || e->name != event.name) continue;
-    if (e->fn(event)) {
-      handled = true;
-      break;
-    }
+    // Every listener runs, also after one has handled the event.
+    if (e->fn(event)) handled = true;
   }
   --depth_;
   compact();

@@ -2,6 +2,7 @@
 // the runtime uses. Unknown keys (editor settings, embedded texture data)
 // are left alone.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/log.h"
@@ -14,6 +15,9 @@ using nlohmann::json;
 
 // GL blend factors as the files store them.
 constexpr int kGlOne = 1;
+// Every parameter of a real file lies well inside this; one past it is
+// refused and the parameter keeps its default.
+constexpr double kMaxValue = 1e6;
 
 class Reader {
  public:
@@ -24,9 +28,15 @@ class Reader {
     for (const char* k : keys) {
       auto it = j_.find(k);
       if (it == j_.end()) continue;
-      if (it->is_number()) out = it->get<float>();
-      else if (it->is_boolean()) out = it->get<bool>() ? 1.f : 0.f;
-      else log(std::string("[Particles] - Error: parameter ") + k + " is not a number");
+      if (it->is_number()) {
+        const double v = it->get<double>();
+        if (std::abs(v) <= kMaxValue) out = static_cast<float>(v);
+        else log(std::string("[Particles] - Error: parameter ") + k + " " + it->dump() + " is out of range, ignored");
+      } else if (it->is_boolean()) {
+        out = it->get<bool>() ? 1.f : 0.f;
+      } else {
+        log(std::string("[Particles] - Error: parameter ") + k + " is not a number");
+      }
       return;
     }
   }

@@ -55,8 +55,8 @@ std::shared_ptr<const ImageSource> Resources::image(const std::string& path) {
 }
 
 std::shared_ptr<TextLayout> Resources::layoutText(const std::string& text, const std::string& font, float fontSize,
-                                                  float wrapWidth, int align) {
-  return engine::layoutText(impl_->fonts, text, font, fontSize, wrapWidth, align, pixelScale_);
+                                                  float wrapWidth, int align, float boxHeight) {
+  return engine::layoutText(impl_->fonts, text, font, fontSize, wrapWidth, align, pixelScale_, boxHeight);
 }
 
 std::string Resources::fontFile(const std::string& font) { return impl_->fonts.file(font); }

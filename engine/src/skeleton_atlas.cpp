@@ -8,6 +8,7 @@
 // 90; true and 90 mean the picture is stored turned 90 degrees
 // counter-clockwise), "index". Nine-patch keys ("split", "pad") are ignored.
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -26,16 +27,25 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// Comma-separated integers; returns how many were read.
-int readInts(std::string_view s, int* out, int max) {
+// Pixel numbers of any real atlas lie inside this; one past it refuses
+// its page or region.
+constexpr double kMaxPixels = 65536;
+
+// Comma-separated integers; returns how many were read. A number past
+// kMaxPixels either way stops the reading and is named in `outOfRange`.
+int readInts(std::string_view s, int* out, int max, std::string& outOfRange) {
   int n = 0;
   while (n < max) {
     s = trim(s);
     if (s.empty()) break;
     size_t comma = s.find(',');
     std::string_view part = trim(s.substr(0, comma));
-    float f = 0;
+    double f = 0;
     auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), f);
+    if (ec == std::errc::result_out_of_range || (ec == std::errc() && !(std::abs(f) <= kMaxPixels))) {
+      outOfRange = std::string(part);
+      break;
+    }
     if (ec != std::errc()) break;
     out[n++] = static_cast<int>(f);
     if (comma == std::string_view::npos) break;
@@ -47,6 +57,7 @@ int readInts(std::string_view s, int* out, int max) {
 struct PendingRegion {
   AtlasRegion r;
   bool hasOrig = false;
+  std::string outOfRange;  // a number past the bound: the region is refused
 };
 
 }  // namespace
@@ -62,9 +73,15 @@ std::shared_ptr<Atlas> Atlas::parse(std::string_view text, const std::string& na
   enum class In { Nothing, Page, Region } in = In::Nothing;
   PendingRegion pending;
 
+  std::vector<std::string> pageOutOfRange;  // by page, as pending.outOfRange
   auto finishRegion = [&] {
     if (in != In::Region) return;
     AtlasRegion& r = pending.r;
+    const std::string& bad = pending.outOfRange.empty() ? pageOutOfRange[r.page] : pending.outOfRange;
+    if (!bad.empty()) {
+      log("[Atlas] - Error: " + name + ": region " + r.name + ": the number " + bad + " is out of range, left out");
+      return;
+    }
     if (!pending.hasOrig) {
       r.originalWidth = r.width;
       r.originalHeight = r.height;
@@ -91,6 +108,7 @@ std::shared_ptr<Atlas> Atlas::parse(std::string_view text, const std::string& na
         AtlasPage page;
         page.name = std::string(line);
         atlas->pages.push_back(std::move(page));
+        pageOutOfRange.emplace_back();
         in = In::Page;
       } else {
         pending = PendingRegion{};
@@ -110,7 +128,7 @@ std::shared_ptr<Atlas> Atlas::parse(std::string_view text, const std::string& na
     if (in == In::Page) {
       AtlasPage& page = atlas->pages.back();
       if (key == "size") {
-        if (readInts(value, v, 2) == 2) {
+        if (readInts(value, v, 2, pageOutOfRange.back()) == 2) {
           page.width = v[0];
           page.height = v[1];
         }
@@ -120,6 +138,9 @@ std::shared_ptr<Atlas> Atlas::parse(std::string_view text, const std::string& na
       continue;
     }
     AtlasRegion& r = pending.r;
+    const auto readInts = [&](std::string_view text, int* out, int max) {
+      return engine::readInts(text, out, max, pending.outOfRange);
+    };
     if (key == "xy" && readInts(value, v, 2) == 2) {
       r.x = v[0];
       r.y = v[1];
@@ -156,7 +177,11 @@ std::shared_ptr<Atlas> Atlas::parse(std::string_view text, const std::string& na
   }
   finishRegion();
 
-  for (AtlasPage& page : atlas->pages) {
+  for (size_t i = 0; i < atlas->pages.size(); ++i) {
+    AtlasPage& page = atlas->pages[i];
+    if (!pageOutOfRange[i].empty())
+      log("[Atlas] - Error: " + name + ": page " + page.name + ": the number " + pageOutOfRange[i] +
+          " is out of range, its regions are left out");
     if (loader) page.image = loader(page.name);
     if ((page.width <= 0 || page.height <= 0) && page.image) {
       page.width = page.image->width;

@@ -32,10 +32,9 @@ namespace {
 
 using nlohmann::json;
 
-float num(const json& j, const char* key, float fallback) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<float>() : fallback;
-}
+// Coordinates, times, counts and indices of any real file lie well inside
+// this; a number past it refuses the file.
+constexpr double kMaxValue = 1e6;
 
 std::string str(const json& j, const char* key, const std::string& fallback = {}) {
   auto it = j.find(key);
@@ -74,6 +73,31 @@ class Reader {
 
   bool read(const json& root) {
     if (!root.is_object()) return fail("the file does not hold an object");
+    if (!readAll(root)) return false;
+    if (!outOfRange_.empty()) return fail("a number is out of range (" + outOfRange_ + ")");
+    return true;
+  }
+
+  void flushNotes() const {
+    for (const auto& n : notes_) log("[Skeleton] - Warning: " + d_.name + ": not supported, ignored: " + n);
+  }
+
+ private:
+  // A number of the file; one past kMaxValue is noted (the file is then
+  // refused) and reads as the fallback.
+  float value(const json& v, float fallback, const char* key = "") {
+    if (!v.is_number()) return fallback;
+    const double d = v.get<double>();
+    if (std::abs(d) <= kMaxValue) return static_cast<float>(d);
+    if (outOfRange_.empty()) outOfRange_ = std::string(*key ? key : "value") + " " + v.dump();
+    return fallback;
+  }
+  float num(const json& j, const char* key, float fallback) {
+    auto it = j.find(key);
+    return it == j.end() ? fallback : value(*it, fallback, key);
+  }
+
+  bool readAll(const json& root) {
     readHeader(root.value("skeleton", json::object()));
     if (!readBones(root)) return false;
     readSlots(root);
@@ -86,11 +110,6 @@ class Reader {
     return true;
   }
 
-  void flushNotes() const {
-    for (const auto& n : notes_) log("[Skeleton] - Warning: " + d_.name + ": not supported, ignored: " + n);
-  }
-
- private:
   bool fail(const std::string& why) {
     log("[Skeleton] - Error: " + d_.name + ": " + why);
     return false;
@@ -272,10 +291,11 @@ class Reader {
     const json& tris = a.value("triangles", json::array());
     if (!uvs.is_array() || !verts.is_array() || !tris.is_array() || uvs.size() < 6 || uvs.size() % 2)
       return fail(what + ": a mesh needs uvs, vertices and triangles");
-    for (const json& v : uvs) m.regionUVs.push_back(v.is_number() ? v.get<float>() : 0.f);
+    for (const json& v : uvs) m.regionUVs.push_back(value(v, 0, "uvs"));
     m.vertexCount = static_cast<int>(uvs.size() / 2);
     std::vector<float> raw;
-    for (const json& v : verts) raw.push_back(v.is_number() ? v.get<float>() : 0.f);
+    for (const json& v : verts) raw.push_back(value(v, 0, "vertices"));
+    if (!outOfRange_.empty()) return false;  // the file is refused
     if (raw.size() == uvs.size()) {
       m.vertices = std::move(raw);
     } else {
@@ -298,7 +318,7 @@ class Reader {
       if (i != raw.size()) return fail(what + ": bad weighted vertices");
     }
     for (const json& t : tris) {
-      int idx = t.is_number() ? t.get<int>() : -1;
+      const int idx = static_cast<int>(value(t, -1, "triangles"));
       if (idx < 0 || idx >= m.vertexCount) return fail(what + ": a triangle names a vertex that does not exist");
       m.triangles.push_back(idx);
     }
@@ -345,12 +365,12 @@ class Reader {
     }
     float c[4] = {0, 0, 1, 1};
     if (it->is_number()) {
-      c[0] = it->get<float>();
+      c[0] = value(*it, 0, "curve");
       c[1] = num(key, "c2", 0);
       c[2] = num(key, "c3", 1);
       c[3] = num(key, "c4", 1);
     } else if (it->is_array() && it->size() == 4) {
-      for (int i = 0; i < 4; ++i) c[i] = (*it)[i].is_number() ? (*it)[i].get<float>() : c[i];
+      for (int i = 0; i < 4; ++i) c[i] = value((*it)[i], c[i], "curve");
     } else {
       note("curves with absolute control points");
       t.curves.push_back(CurveType::Linear);
@@ -591,6 +611,7 @@ class Reader {
 
   SkeletonData& d_;
   std::set<std::string> notes_;
+  std::string outOfRange_;  // the first number past kMaxValue
   std::vector<Linked> linked_;
 };
 

@@ -11,6 +11,11 @@
 namespace engine {
 namespace {
 
+// The last guard against sizes from data: a font of more pixels than this
+// is not opened, and a bitmap is cut to this many pixels a side.
+constexpr float kMaxFontPixels = 2048;
+constexpr int kMaxBitmapSide = 8192;
+
 int textWidth(TTF_Font* font, const std::string& s) {
   if (s.empty()) return 0;
   int w = 0, h = 0;
@@ -26,8 +31,9 @@ size_t charLength(std::string_view s, size_t i) {
 }
 
 // Greedy word wrap of one paragraph; words wider than the line break between
-// characters.
-void wrapParagraph(TTF_Font* font, std::string_view para, int wrapPx, std::vector<std::string>& lines) {
+// characters (and set `brokeWord`).
+void wrapParagraph(TTF_Font* font, std::string_view para, int wrapPx, std::vector<std::string>& lines,
+                   bool& brokeWord) {
   if (wrapPx <= 0) {
     lines.emplace_back(para);
     return;
@@ -49,6 +55,7 @@ void wrapParagraph(TTF_Font* font, std::string_view para, int wrapPx, std::vecto
     if (!current.empty()) lines.push_back(std::move(current));
     current.clear();
     while (textWidth(font, word) > wrapPx) {
+      brokeWord = true;
       size_t cut = charLength(word, 0);
       for (size_t next = cut; next < word.size(); next += charLength(word, next)) {
         if (textWidth(font, word.substr(0, next + charLength(word, next))) > wrapPx) break;
@@ -85,38 +92,94 @@ void blitLine(SDL_Surface* line, TextLayout& out, int x0, int y0) {
   if (s != line) SDL_FreeSurface(s);
 }
 
-}  // namespace
 
-std::shared_ptr<TextLayout> layoutText(FontCache& fonts, const std::string& text, const std::string& fontName,
-                                       float fontSize, float wrapWidth, int align, int pixelScale) {
-  auto out = std::make_shared<TextLayout>();
-  out->pixelScale = std::max(pixelScale, 1);
-  const float scale = static_cast<float>(out->pixelScale);
-  TTF_Font* font = fonts.open(fonts.file(fontName), static_cast<int>(std::lround(fontSize * scale)));
-  if (!font || fontSize <= 0) return out;
+// The text broken into lines at one font size.
+struct Lines {
+  TTF_Font* font = nullptr;
+  std::vector<std::string> text;
+  std::vector<int> widths;
+  int widest = 0, skip = 0;
+  bool brokeWord = false;
+  int pixelHeight() const { return skip * static_cast<int>(text.size()); }
+};
 
-  std::vector<std::string> lines;
-  const int wrapPx = wrapWidth > 0 ? static_cast<int>(std::floor(wrapWidth * scale)) : 0;
+Lines breakLines(TTF_Font* font, const std::string& text, int wrapPx) {
+  Lines out;
+  out.font = font;
   size_t start = 0;
   for (;;) {
     size_t nl = text.find('\n', start);
     std::string_view para(text.data() + start, (nl == std::string::npos ? text.size() : nl) - start);
     if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
-    wrapParagraph(font, para, wrapPx, lines);
+    wrapParagraph(font, para, wrapPx, out.text, out.brokeWord);
     if (nl == std::string::npos) break;
     start = nl + 1;
   }
-
-  std::vector<int> widths(lines.size());
-  int widest = 0;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    widths[i] = textWidth(font, lines[i]);
-    widest = std::max(widest, widths[i]);
+  out.widths.resize(out.text.size());
+  for (size_t i = 0; i < out.text.size(); ++i) {
+    out.widths[i] = textWidth(font, out.text[i]);
+    out.widest = std::max(out.widest, out.widths[i]);
   }
-  const int skip = std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
+  out.skip = std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<TextLayout> layoutText(FontCache& fonts, const std::string& text, const std::string& fontName,
+                                       float fontSize, float wrapWidth, int align, int pixelScale, float boxHeight) {
+  auto out = std::make_shared<TextLayout>();
+  out->pixelScale = std::max(pixelScale, 1);
+  const float scale = static_cast<float>(out->pixelScale);
+  if (fontSize * scale > kMaxFontPixels) {
+    log("[Resources] - Error: text size " + std::to_string(fontSize) + " is too large, using " +
+        std::to_string(kMaxFontPixels / scale));
+    fontSize = kMaxFontPixels / scale;
+  }
+  if (wrapWidth * scale > kMaxBitmapSide) {
+    log("[Resources] - Error: text box " + std::to_string(wrapWidth) + " wide is too large, using " +
+        std::to_string(kMaxBitmapSide / scale));
+    wrapWidth = kMaxBitmapSide / scale;
+  }
+  if (!(fontSize > 0)) return out;
+  const std::string file = fonts.file(fontName);
+  const int wrapPx = wrapWidth > 0 ? static_cast<int>(std::floor(wrapWidth * scale)) : 0;
+  TTF_Font* font = fonts.open(file, static_cast<int>(std::lround(fontSize * scale)));
+  if (!font) return out;
+  Lines lines = breakLines(font, text, wrapPx);
+
+  // A text given a box (a width and a height) is set smaller until no word
+  // is cut and its lines fit the height.
+  const bool boxed = wrapPx > 0 && boxHeight > 0;
+  const float heightPx = boxHeight * scale;
+  const float smallest = std::max(fontSize / 8, 1.f);
+  for (int attempt = 0; boxed && attempt < 24 && fontSize > smallest; ++attempt) {
+    const bool tooHigh = lines.pixelHeight() > heightPx;
+    if (!lines.brokeWord && !tooHigh) break;
+    float ratio = 0.95f;
+    if (tooHigh) ratio = std::min(ratio, std::sqrt(heightPx / static_cast<float>(lines.pixelHeight())));
+    fontSize = std::max(fontSize * std::max(ratio, 0.5f), smallest);
+    TTF_Font* smaller = fonts.open(file, static_cast<int>(std::lround(fontSize * scale)));
+    if (!smaller) break;
+    lines = breakLines(smaller, text, wrapPx);
+  }
+  out->fontSize = fontSize;
+  font = lines.font;
+  std::vector<int>& widths = lines.widths;
+  int widest = lines.widest;
+  const int skip = lines.skip;
+  if (skip > 0 && lines.text.size() > static_cast<size_t>(kMaxBitmapSide / skip)) {
+    log("[Resources] - Error: text of " + std::to_string(lines.text.size()) + " lines is too long, cut to " +
+        std::to_string(kMaxBitmapSide / skip));
+    lines.text.resize(kMaxBitmapSide / skip);
+    widths.resize(lines.text.size());
+  }
+  widest = std::min(widest, kMaxBitmapSide);
+  out->widestLine = widest / scale;
+  out->lineCount = static_cast<int>(lines.text.size());
   // A wrapping text is as wide as its box, like a text field.
   out->pixelWidth = wrapPx > 0 ? static_cast<int>(std::ceil(wrapWidth * scale)) : widest;
-  out->pixelHeight = skip * static_cast<int>(lines.size());
+  out->pixelHeight = skip * static_cast<int>(lines.text.size());
   out->width = wrapPx > 0 ? wrapWidth : widest / scale;
   out->height = out->pixelHeight / scale;
   if (out->pixelWidth <= 0 || out->pixelHeight <= 0) {
@@ -128,9 +191,9 @@ std::shared_ptr<TextLayout> layoutText(FontCache& fonts, const std::string& text
   for (size_t i = 0; i < out->pixels.size(); i += 4) out->pixels[i] = out->pixels[i + 1] = out->pixels[i + 2] = 255;
 
   const SDL_Color white{255, 255, 255, 255};
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].empty()) continue;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, lines[i].c_str(), white);
+  for (size_t i = 0; i < lines.text.size(); ++i) {
+    if (lines.text[i].empty()) continue;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, lines.text[i].c_str(), white);
     if (!s) {
       log(std::string("[Resources] - Error: cannot render text: ") + TTF_GetError());
       continue;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_run_fixture.h"
 #include "engine/demo_scene.h"
 #include "engine/geometry.h"
 #include "engine/resources.h"
@@ -19,36 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ShellRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("nf_shell_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // Exit code of the app with these arguments; stderr goes to `log`.
-  int run(const std::string& args) {
-    const std::string cmd = std::string("'") + NF_APP_EXECUTABLE + "' --documents '" + (dir / "docs").string() +
-                            "' " + args + " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
-    const int status = std::system(cmd.c_str());
-    std::ifstream f(dir / "err.txt");
-    std::stringstream ss;
-    ss << f.rdbuf();
-    log = ss.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  std::string write(const std::string& name, const std::string& text) {
-    std::ofstream(dir / name) << text;
-    return (dir / name).string();
-  }
-
-  fs::path dir;
-  std::string log;
-};
+using ShellRun = app::testing::AppRunTest;
 
 struct Png {
   int w = 0, h = 0;

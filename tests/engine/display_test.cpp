@@ -117,7 +117,7 @@ TEST_F(DisplayTest, RefsEmptyWhenRemovedWithTheirGroup) {
   EXPECT_FALSE(static_cast<bool>(g));
 }
 
-TEST_F(DisplayTest, ListenersRunInOrderUntilHandled) {
+TEST_F(DisplayTest, EveryListenerRunsInOrderAndOneHandles) {
   auto r = newRect(nullptr, 0, 0, 10, 10);
   std::vector<int> calls;
   r->addEventListener("custom", [&](Event&) { calls.push_back(1); return false; });
@@ -127,7 +127,8 @@ TEST_F(DisplayTest, ListenersRunInOrderUntilHandled) {
   Event e;
   e.name = "custom";
   EXPECT_TRUE(r->dispatchEvent(e));
-  EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+  // A listener that handles the event does not hide it from the others.
+  EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(DisplayTest, ListenerMayChangeListenersOrRemoveItsObject) {

@@ -50,10 +50,19 @@ TEST_F(FontAliasTest, AliasesComeAfterContentFontsAndBeforeTheSystem) {
 }
 
 TEST_F(FontAliasTest, AnUnreadableTableIsLoggedAndIgnored) {
-  writeTable("{not json");
-  Resources res(tempDir());
-  EXPECT_EQ(res.fontFile("native.systemFontBold"), kDejaVuBold);  // built-in names still work
-  EXPECT_EQ(countLogs("[Resources] - Error: cannot read the font table"), 1);
+  for (bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "a folder" : "not JSON");
+    fs::remove_all(tempDir() + "/resource/fonts");
+    if (folder) {
+      fs::create_directories(tempDir() + "/resource/fonts/fonts.json");
+    } else {
+      writeTable("{not json");
+    }
+    clearLogs();
+    Resources res(tempDir());
+    EXPECT_EQ(res.fontFile("native.systemFontBold"), kDejaVuBold);  // built-in names still work
+    EXPECT_EQ(countLogs("[Resources] - Error: cannot read the font table"), 1);
+  }
 }
 
 }  // namespace

@@ -71,6 +71,15 @@ TEST_F(ParticlesTest, ParametersReadTheKnownKeysAndKeepDefaultsForMissingOnes) {
   EXPECT_EQ(countLogs("[Particles]"), 0);
 
   // Missing keys: the defaults; a known key of the wrong type is logged.
+  // A number past any real file is refused; the parameter keeps its default.
+  const EmitterConfig huge = emitterConfigFromJson(
+      json::parse(R"({"speed": 1e300, "blendFuncDestination": 3e9, "maxParticles": -1e20, "angle": 45})"), "");
+  const EmitterConfig defaults;
+  EXPECT_EQ(huge.speed, defaults.speed);
+  EXPECT_EQ(huge.blend, defaults.blend);
+  EXPECT_EQ(huge.maxParticles, defaults.maxParticles);
+  EXPECT_EQ(huge.angle, 45);
+  EXPECT_EQ(countLogs("is out of range, ignored"), 3);
   const EmitterConfig d = emitterConfigFromJson(json{{"speed", "fast"}, {"angle", 45}}, "");
   EXPECT_EQ(countLogs("parameter speed is not a number"), 1);
   EXPECT_EQ(d.type, EmitterConfig::Type::Gravity);

@@ -453,6 +453,12 @@ TEST_F(SkeletonTest, ReaderSkipsUnsupportedFeaturesWithALogLine) {
   EXPECT_TRUE(logged("[Skeleton] - Error: bad.json: not valid JSON"));
   EXPECT_FALSE(readSkeletonJson("{\"slots\": []}", nullptr, "empty.json"));
   EXPECT_TRUE(logged("[Skeleton] - Error: empty.json: no bones"));
+  // A number past any real skeleton refuses the file, wherever it stands.
+  for (const char* bones : {R"([{"name": "root", "x": 2147483648}])", R"([{"name": "root", "rotation": -1e300}])"}) {
+    logs.clear();
+    EXPECT_FALSE(readSkeletonJson(std::string(R"({"bones": )") + bones + "}", nullptr, "huge.json")) << bones;
+    EXPECT_TRUE(logged("[Skeleton] - Error: huge.json: a number is out of range")) << bones;
+  }
   EXPECT_FALSE(loadSkeleton("nowhere/none.json", "nowhere/none.atlas", "nowhere/"));
   EXPECT_TRUE(logged("[Atlas] - Error: cannot read nowhere/none.atlas"));
 }
@@ -592,6 +598,32 @@ c
   EXPECT_EQ(b.originalHeight, 16);
   EXPECT_EQ(atlas->findRegion("c")->originalWidth, 10);
   EXPECT_EQ(atlas->findRegion("nope"), nullptr);
+
+  // A number past any real atlas refuses its region, or every region of its page.
+  auto huge = Atlas::parse(R"(
+p.png
+size: 100, 100
+ok
+  xy: 0, 0
+  size: 10, 10
+wide
+  xy: 2147483647, 0
+  size: 10, 10
+tall
+  bounds: 0, 0, 10, -1e40
+
+q.png
+size: 1e9, 100
+lost
+  xy: 0, 0
+  size: 10, 10
+)",
+                           "huge.atlas", nullptr);
+  ASSERT_EQ(huge->regions.size(), 1u);
+  EXPECT_EQ(huge->regions[0].name, "ok");
+  EXPECT_TRUE(logged("[Atlas] - Error: huge.atlas: region wide: the number 2147483647 is out of range, left out"));
+  EXPECT_TRUE(logged("region tall: the number -1e40 is out of range"));
+  EXPECT_TRUE(logged("page q.png: the number 1e9 is out of range, its regions are left out"));
 
   // A region attachment keeps the cut edges: 20 x 10 packed inside 24 x 16.
   RegionAttachment r;

@@ -81,6 +81,12 @@ TEST_F(SpriteTest, SheetDescriptionsGiveTheirFramesAndBadOnesGiveNothing) {
       {R"({"width": 16, "height": 16, "numFrames": 9})", "do not fit"},
       {R"({"width": 16, "height": 0})", "needs \"frames\""},
       {R"({"width": 16, "height": 16, "sheetContentWidth": -1})", "must be positive"},
+      // Numbers past any real sheet are refused before they are used.
+      {R"({"frames": [{"x": 0, "y": 0, "width": 1e300, "height": 10}]})", "width 1e+300 is out of range"},
+      {R"({"frames": [{"x": -2147483649, "y": 0, "width": 10, "height": 10}]})", "x -2147483649 is out of range"},
+      {R"({"width": 16, "height": 16, "numFrames": 1e12})", "numFrames 1000000000000.0 is out of range"},
+      {R"({"width": 0.0001, "height": 0.0001, "sheetContentWidth": 60000, "sheetContentHeight": 60000})",
+       "needs \"frames\""},
   };
   for (const Bad& b : bad) {
     clearLogs();

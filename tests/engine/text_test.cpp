@@ -66,6 +66,35 @@ TEST_F(TextTest, LineBreaksAndWrapping) {
   EXPECT_GE(longWord->height, 3 * one->height);
 }
 
+TEST_F(TextTest, ATextGivenABoxIsSetSmallerUntilItFits) {
+  Resources& res = runtime().resources();
+  struct Case {
+    const char* what;
+    const char* text;
+    float width, height;
+    bool smaller;
+  };
+  const Case cases[] = {
+      {"fits as asked", "Hello", 300, 100, false},
+      {"a word wider than the box", "GESCHAFFT!", 60, 100, true},
+      {"more lines than the box is high", "the quick brown fox jumps over the lazy dog", 120, 30, true},
+      {"a Cyrillic word", "ХОРОШО!", 50, 100, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto fitted = res.layoutText(c.text, "", 20, c.width, 1, c.height);
+    EXPECT_EQ(fitted->fontSize < 20, c.smaller);
+    EXPECT_LE(fitted->widestLine, c.width);
+    EXPECT_LE(fitted->height, c.height);
+    EXPECT_FLOAT_EQ(fitted->width, c.width);
+    if (std::string(c.text).find(' ') == std::string::npos) {
+      EXPECT_EQ(fitted->lineCount, 1) << "no word is cut";
+    }
+  }
+  // Without a height the box is open below: a long word is cut, as before.
+  EXPECT_GE(res.layoutText("GESCHAFFT!", "", 20, 60, 1)->lineCount, 2);
+}
+
 TEST_F(TextTest, AlignmentPlacesLinesInTheBox) {
   auto left = lay("hi", 200, 0), center = lay("hi", 200, 1), right = lay("hi", 200, 2);
   auto [l0, l1] = inkColumns(*left);

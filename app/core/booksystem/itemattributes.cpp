@@ -59,20 +59,13 @@ engine::BlendMode blendModeByName(std::string_view name) {
   return engine::BlendMode::Normal;
 }
 
-std::optional<std::string> itemClassName(const XmlElement& element, std::string_view logTag) {
-  const std::string id = element.attrOr("id", "");
-  auto type = element.attr("type");
-  if (!type) {
-    engine::log(std::string(logTag) + " - Error: Item without type: \"" + id + "\"");
-    return std::nullopt;
-  }
-  if (*type != "game") return std::string(*type);
-  auto module = element.attr("gamemodule");
-  if (!module) {
-    engine::log(std::string(logTag) + " - Error: Game item without gamemodule: \"" + id + "\"");
-    return std::nullopt;
-  }
-  return std::string(*module);
+bool nestedTooDeep(const XmlElement& element, int depth, std::string_view logTag, bool& logged) {
+  if (depth <= kMaxItemDepth) return false;
+  if (!logged)
+    engine::log(std::string(logTag) + " - Error: Items nested deeper than " + std::to_string(kMaxItemDepth) +
+                " are not built (item \"" + element.attrOr("id", "") + "\")");
+  logged = true;
+  return true;
 }
 
 }  // namespace app

@@ -40,12 +40,14 @@ CommonItemAttributes readCommonItemAttributes(const XmlElement& element, EdgeIns
 // position, opacity, rotation, scales, blend mode.
 void applyCommonItemAttributes(engine::DisplayObject& group, const CommonItemAttributes& common);
 
+// Items nested deeper than this many group items are not built: the builds
+// recurse, and the XML reader takes any depth.
+inline constexpr int kMaxItemDepth = 256;
+// Whether an element held by `depth` group items is too deep to build; the
+// first one of a build (`logged` still false) is logged under `logTag`.
+bool nestedTooDeep(const XmlElement& element, int depth, std::string_view logTag, bool& logged);
+
 // "normal", "add", "multiply", "screen"; anything else is normal.
 engine::BlendMode blendModeByName(std::string_view name);
-
-// The registry name of the element's item class: its `type`, or its
-// `gamemodule` for type "game". nullopt, logged under `logTag`, when the
-// element names none.
-std::optional<std::string> itemClassName(const XmlElement& element, std::string_view logTag);
 
 }  // namespace app

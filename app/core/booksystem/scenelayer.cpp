@@ -70,6 +70,7 @@ engine::Group* SceneLayer::build(const XmlElement& layer, const std::string& sce
   pResourcesBasePath = baseDir.value_or(engine::Dir::Resource);
   pId = layer.attrOr("id", "");
   pDeep = layer.number("deep");
+  tooDeepLogged_ = false;
 
   for (const XmlElement* element : layer.children("item")) {
     if (auto parsed = parseItem(*element, nullptr)) group_->insert(parsed->group);
@@ -99,19 +100,14 @@ engine::Group* SceneLayer::buildFromFile(const std::string& fileName, const std:
   return build(*layer, sceneId, nullptr, resourcePath, engine::Dir::Resource);
 }
 
-std::optional<SceneLayer::Parsed> SceneLayer::parseItem(const XmlElement& element, SceneItem* parent) {
+std::optional<SceneLayer::Parsed> SceneLayer::parseItem(const XmlElement& element, SceneItem* parent, int depth) {
+  if (nestedTooDeep(element, depth, kTag, tooDeepLogged_)) return std::nullopt;
   if (!passesLanguageFilters(element)) return std::nullopt;
 
   const CommonItemAttributes common = readCommonItemAttributes(element, EdgeInset::SideBars);
 
-  auto className = itemClassName(element, kTag);
-  if (!className) return std::nullopt;
-  SceneItemPtr made = newSceneItem(*className);
-  if (!made) {
-    engine::log(std::string(kTag) + " - Error: Unknown item class: \"" + *className + "\" (item \"" +
-                element.attrOr("id", "") + "\")");
-    return std::nullopt;
-  }
+  SceneItemPtr made = newItemForElement(element, kTag);
+  if (!made) return std::nullopt;
 
   SceneItem* item = made.get();
   pItems.push_back(std::move(made));
@@ -122,7 +118,7 @@ std::optional<SceneLayer::Parsed> SceneLayer::parseItem(const XmlElement& elemen
   if (element.attr("type") == "group") {
     auto* groupItem = dynamic_cast<GroupItem*>(item);
     for (const XmlElement* childElement : element.children("item")) {
-      auto child = parseItem(*childElement, item);
+      auto child = parseItem(*childElement, item, depth + 1);
       if (!child) continue;
       if (group) group->insert(child->group);
       if (groupItem) groupItem->pChildren.push_back(child->item);

@@ -56,7 +56,9 @@ class SceneLayer {
     std::shared_ptr<engine::Group> group;
     SceneItem* item = nullptr;
   };
-  std::optional<Parsed> parseItem(const XmlElement& element, SceneItem* parent);
+  // depth: how many group items hold the element; past kMaxItemDepth
+  // the item is not built (one log line a build).
+  std::optional<Parsed> parseItem(const XmlElement& element, SceneItem* parent, int depth = 0);
   static TransitionPreset createTransition(const XmlElement& transition);
 
   struct Found {
@@ -80,6 +82,7 @@ class SceneLayer {
  private:
   std::shared_ptr<engine::Group> group_;  // held until destroy
   std::unique_ptr<XmlElement> document_;  // buildFromFile's document
+  bool tooDeepLogged_ = false;
 };
 
 }  // namespace app

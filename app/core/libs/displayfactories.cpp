@@ -128,6 +128,7 @@ engine::TextOptions AdvancedText::textOptions() const {
   o.font = options_.font;
   o.fontSize = options_.fontSize;
   o.width = options_.width;
+  o.height = options_.height;
   o.align = options_.align;
   return o;
 }

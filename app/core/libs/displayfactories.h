@@ -85,6 +85,7 @@ struct AdvancedTextOptions {
   std::string font;  // empty: the system font
   float fontSize = 24;
   float width = 0;  // wrap width; 0 for none
+  float height = 0;  // with a width, the box the text is fitted into (engine::TextOptions)
   engine::TextAlign align = engine::TextAlign::Left;
   engine::Group* parent = nullptr;  // none: the stage
   std::optional<float> x, y;

@@ -30,23 +30,20 @@ struct Built {
 };
 
 // One item and, for a group, its children (their items go to `children`).
+// Items held by more than kMaxItemDepth groups are left out.
 std::optional<Built> buildItem(const XmlElement& element, const std::string& resourcePath,
-                               std::vector<SceneItemPtr>& children) {
+                               std::vector<SceneItemPtr>& children, int depth, bool& tooDeepLogged) {
+  if (nestedTooDeep(element, depth, kTag, tooDeepLogged)) return std::nullopt;
   const CommonItemAttributes common = readCommonItemAttributes(element, EdgeInset::ScreenEdges);
-  auto className = itemClassName(element, kTag);
-  if (!className) return std::nullopt;
-  SceneItemPtr item = newSceneItem(*className);
-  if (!item) {
-    engine::log(std::string(kTag) + " - Error: Unknown item class: \"" + *className + "\"");
-    return std::nullopt;
-  }
+  SceneItemPtr item = newItemForElement(element, kTag);
+  if (!item) return std::nullopt;
   std::shared_ptr<engine::Group> group =
       item->build(element.attrOr("id", "id"), element, resourcePath, std::nullopt, nullptr);
   if (!item->pItemXML) item->pItemXML = &element;
 
   if (element.attr("type") == "group") {
     for (const XmlElement* childElement : element.children("item")) {
-      auto child = buildItem(*childElement, resourcePath, children);
+      auto child = buildItem(*childElement, resourcePath, children, depth + 1, tooDeepLogged);
       if (!child) continue;
       if (group) group->insert(child->group);
       children.push_back(std::move(child->item));
@@ -82,7 +79,8 @@ void ObjectFromXML::destroy() {
 std::optional<ObjectFromXML> newObjectFromXML(const XmlElement& element, const std::string& resourcePath,
                                               engine::Group* parent) {
   ObjectFromXML out;
-  auto built = buildItem(element, resourcePath, out.children);
+  bool tooDeepLogged = false;
+  auto built = buildItem(element, resourcePath, out.children, 0, tooDeepLogged);
   if (!built) {
     // Children of a group that could not be built are released with it.
     out.destroy();

@@ -1,105 +1,136 @@
 #include "core/libs/textcase.h"
 
+#include "core/libs/utf8.h"
+
 namespace app {
 
 namespace {
 
-// The code point starting at text[i] and its length in bytes; length 0 when
-// the bytes there are not well-formed UTF-8.
-std::pair<char32_t, size_t> decode(std::string_view text, size_t i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char b0 = byte(i);
-  if (b0 < 0x80) return {b0, 1};
-  size_t length = 0;
-  char32_t c = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    length = 2;
-    c = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    length = 3;
-    c = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    length = 4;
-    c = b0 & 0x07;
-  } else {
-    return {0, 0};
-  }
-  if (i + length > text.size()) return {0, 0};
-  for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return {0, 0};
-    c = (c << 6) | (byte(i + k) & 0x3F);
-  }
-  // Overlong forms and surrogates are not text.
-  static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kMinimum[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return {0, 0};
-  return {c, length};
+// Blocks where upper and lower case alternate: even upper, odd lower, or
+// the other way round.
+struct Alternating {
+  char32_t first, last;
+  bool evenIsUpper;
+};
+constexpr Alternating kAlternating[] = {
+    {0x0100, 0x012F, true},  {0x0132, 0x0137, true},  {0x0139, 0x0148, false}, {0x014A, 0x0177, true},
+    {0x0179, 0x017E, false}, {0x03D8, 0x03EF, true},  {0x0460, 0x0481, true},  {0x048A, 0x04BF, true},
+    {0x04C1, 0x04CE, false}, {0x04D0, 0x052F, true},
+};
+
+// Ranges whose lower case lies a fixed distance above.
+struct Shifted {
+  char32_t first, last;  // upper case
+  char32_t delta;
+};
+constexpr Shifted kShifted[] = {
+    {U'A', U'Z', 0x20},      {0x00C0, 0x00D6, 0x20}, {0x00D8, 0x00DE, 0x20}, {0x0388, 0x038A, 0x25},
+    {0x038E, 0x038F, 0x3F},  {0x0391, 0x03A1, 0x20}, {0x03A3, 0x03AB, 0x20}, {0x0400, 0x040F, 0x50},
+    {0x0410, 0x042F, 0x20},
+};
+
+// Single pairs (upper, lower).
+constexpr char32_t kPairs[][2] = {
+    {0x0178, 0x00FF}, {0x0386, 0x03AC}, {0x038C, 0x03CC}, {0x04C0, 0x04CF}, {0x0130, U'i'},
+};
+
+const Alternating* alternating(char32_t c) {
+  for (const Alternating& a : kAlternating)
+    if (c >= a.first && c <= a.last) return &a;
+  return nullptr;
 }
 
-void encode(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+
+
+bool isLetter(const Utf8Char& ch) { return ch.valid && (isUpperCase(ch.code) || isLowerCase(ch.code)); }
+
+// The character back as it was, or mapped.
+void append(std::string& out, const Utf8Char& ch, char32_t mapped) {
+  if (ch.valid)
+    appendUtf8(out, mapped);
+  else
+    out += static_cast<char>(ch.code);
 }
 
 }  // namespace
 
-char32_t toUpperCodePoint(char32_t c) {
-  if (c >= U'a' && c <= U'z') return c - 32;
-  // Latin-1: à to þ, except the division sign; ÿ goes to Ÿ in Extended-A.
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-  if (c == 0xFF) return 0x178;
-  // Latin Extended-A: mostly capital then small in pairs, with the odd
-  // stretches where the small letter comes second at an even offset.
-  if (c == 0x131) return U'I';  // dotless i
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return (c & 1) ? c - 1 : c;
-  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c : c - 1;
-  if (c == 0x17F) return U'S';  // long s
-  // Cyrillic: а to я, then ѐ to џ.
-  if (c >= 0x430 && c <= 0x44F) return c - 0x20;
-  if (c >= 0x450 && c <= 0x45F) return c - 0x50;
-  // Greek: α to ω (ς as Σ), then the accented vowels.
-  if (c == 0x3C2) return 0x3A3;
-  if (c >= 0x3B1 && c <= 0x3C9) return c - 0x20;
-  switch (c) {
-    case 0x3AC: return 0x386;
-    case 0x3AD: return 0x388;
-    case 0x3AE: return 0x389;
-    case 0x3AF: return 0x38A;
-    case 0x3CC: return 0x38C;
-    case 0x3CD: return 0x38E;
-    case 0x3CE: return 0x38F;
-    case 0x3CA: return 0x3AA;
-    case 0x3CB: return 0x3AB;
-    default: break;
+char32_t lowerCaseOf(char32_t c) {
+  for (const Shifted& s : kShifted)
+    if (c >= s.first && c <= s.last) return c + s.delta;
+  for (const auto& p : kPairs)
+    if (c == p[0]) return p[1];
+  if (const Alternating* a = alternating(c)) {
+    const bool upper = ((c % 2) == 0) == a->evenIsUpper;
+    return upper ? c + 1 : c;
   }
   return c;
 }
 
-std::string toUpperUtf8(std::string_view text) {
+char32_t upperCaseOf(char32_t c) {
+  if (c == 0x03C2) return 0x03A3;  // final sigma
+  if (c == 0x0131) return U'I';    // dotless i
+  if (c == 0x017F) return U'S';    // long s
+  for (const Shifted& s : kShifted)
+    if (c >= s.first + s.delta && c <= s.last + s.delta) return c - s.delta;
+  for (const auto& p : kPairs)
+    if (c == p[1] && c != U'i') return p[0];  // "i" is the capital I's
+  if (const Alternating* a = alternating(c)) {
+    const bool upper = ((c % 2) == 0) == a->evenIsUpper;
+    return upper ? c : c - 1;
+  }
+  return c;
+}
+
+bool isUpperCase(char32_t c) { return lowerCaseOf(c) != c; }
+bool isLowerCase(char32_t c) { return upperCaseOf(c) != c || c == 0x00DF; }
+
+std::string toUpperCase(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    const auto [c, length] = decode(text, i);
-    if (length == 0) {
-      out += text[i++];
-      continue;
-    }
-    encode(toUpperCodePoint(c), out);
-    i += length;
+  for (size_t pos = 0; pos < text.size();) {
+    const Utf8Char ch = decodeUtf8(text, pos);
+    append(out, ch, upperCaseOf(ch.code));
+    pos += ch.size;
   }
   return out;
+}
+
+std::string toLowerCase(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool afterLetter = false;
+  for (size_t pos = 0; pos < text.size();) {
+    const Utf8Char ch = decodeUtf8(text, pos);
+    pos += ch.size;
+    if (!ch.valid) {
+      append(out, ch, ch.code);
+      afterLetter = false;
+      continue;
+    }
+    char32_t lower = lowerCaseOf(ch.code);
+    if (ch.code == 0x03A3 && afterLetter && !(pos < text.size() && isLetter(decodeUtf8(text, pos)))) lower = 0x03C2;
+    appendUtf8(out, lower);
+    afterLetter = isLetter(ch);
+  }
+  return out;
+}
+
+std::string withFirstUpperCase(std::string_view text) {
+  if (text.empty()) return {};
+  const Utf8Char first = decodeUtf8(text, 0);
+  std::string out;
+  append(out, first, upperCaseOf(first.code));
+  out.append(text.substr(first.size));
+  return out;
+}
+
+bool hasLowerCase(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    const Utf8Char ch = decodeUtf8(text, pos);
+    if (ch.valid && isLowerCase(ch.code)) return true;
+    pos += ch.size;
+  }
+  return false;
 }
 
 }  // namespace app

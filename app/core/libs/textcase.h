@@ -1,16 +1,24 @@
 #pragma once
-// Capitals of a UTF-8 text, for words shown to children in any of the app's
-// languages. A simple mapping, one code point to one: Basic Latin,
-// Latin-1, Latin Extended-A, Cyrillic and basic Greek. A letter without a
-// one-letter capital (ß) and everything else stays as it is; bytes that are
-// not UTF-8 pass through unchanged.
+// Upper and lower case of UTF-8 text, one code point at a time, for the
+// scripts of the app's languages: ASCII, Latin-1, Latin Extended-A, Greek
+// and Cyrillic. Other characters, and bytes that are not UTF-8, stay as
+// they are. Mappings that change the length ("ß" to "SS") are not made.
 #include <string>
 #include <string_view>
 
 namespace app {
 
-std::string toUpperUtf8(std::string_view text);
-// The capital of one code point, or the code point itself.
-char32_t toUpperCodePoint(char32_t c);
+char32_t upperCaseOf(char32_t c);
+char32_t lowerCaseOf(char32_t c);
+bool isUpperCase(char32_t c);
+bool isLowerCase(char32_t c);
+
+std::string toUpperCase(std::string_view text);
+// A capital sigma at the end of a word becomes the final sigma "ς".
+std::string toLowerCase(std::string_view text);
+bool hasLowerCase(std::string_view text);
+
+// The first character upper case, the rest unchanged.
+std::string withFirstUpperCase(std::string_view text);
 
 }  // namespace app

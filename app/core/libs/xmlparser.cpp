@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/libs/utf8.h"
 #include "engine/log.h"
 
 namespace app {
@@ -39,24 +40,6 @@ inline int hexValue(unsigned char c) {
 std::string_view stripAt(std::string_view name) {
   if (!name.empty() && name.front() == '@') name.remove_prefix(1);
   return name;
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 // NUL, surrogates and values past Unicode stay as written.

@@ -70,7 +70,8 @@ struct Event {
   Record fields;
 };
 
-// A listener returns true when it handled the event; dispatch stops there.
+// A listener returns true when it handled the event. Every listener of the
+// object still gets it; a handled touch or tap goes no further down.
 using Listener = std::function<bool(Event&)>;
 using ListenerId = std::uint64_t;
 
@@ -83,7 +84,7 @@ class ListenerList {
   void removeAll(std::string_view name);
   void clear();
   bool has(std::string_view name) const;
-  // Calls the listeners of event.name in order until one returns true.
+  // Calls every listener of event.name in order; whether one returned true.
   bool dispatch(Event& event);
 
  private:
@@ -394,6 +395,10 @@ struct TextOptions {
   float fontSize = 24;  // design units
   float width = 0;      // wrap width; 0 for no wrapping
   TextAlign align = TextAlign::Left;
+  // With a width: the height of the text's box. A text that does not fit it,
+  // or whose words do not fit the width, is set smaller. 0: as many lines
+  // as the text needs.
+  float height = 0;
 };
 
 // UTF-8 text; "\n" breaks lines. Laid out when first measured or drawn.

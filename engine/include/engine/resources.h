@@ -28,6 +28,9 @@ struct ImageSource {
 
 struct TextLayout {
   float width = 0, height = 0;  // design units
+  float fontSize = 0;           // as laid out: smaller than asked when fitted to a box
+  float widestLine = 0;         // design units
+  int lineCount = 0;
   int pixelScale = 1;           // pixels per design unit in `pixels`
   int pixelWidth = 0, pixelHeight = 0;
   std::vector<std::uint8_t> pixels;  // RGBA8, white glyphs on transparent
@@ -45,8 +48,9 @@ class Resources {
   // invalid source.
   std::shared_ptr<const ImageSource> image(const std::string& path);
   // align: 0 left, 1 center, 2 right (TextAlign). wrapWidth 0: no wrapping.
+  // boxHeight > 0 with a wrap width: a box the text is fitted into.
   std::shared_ptr<TextLayout> layoutText(const std::string& text, const std::string& font,
-                                         float fontSize, float wrapWidth, int align);
+                                         float fontSize, float wrapWidth, int align, float boxHeight = 0);
   // The font file a name stands for (see fonts.cpp for the search order).
   std::string fontFile(const std::string& font);
   // Pixels per design unit of text layouts; the window may raise it so that

@@ -13,6 +13,7 @@
 #include "core/libs/navigationbuttons/backbutton.h"
 #include "core/libs/xmlparser.h"
 #include "core/usersmanagement/progressmanager.h"
+#include "engine/resources.h"
 #include "engine/transitions.h"
 #include "menus_fixture.h"
 #include "scenes/genericpopup.h"
@@ -476,7 +477,7 @@ TEST_F(GameCompletedTest, TheConfettiLevelsOffBelowItsBound) {
 }
 
 // "WELL" and "DONE!" in each of the app's languages.
-TEST_F(GameCompletedTest, TheCheerIsTranslated) {
+TEST_F(GameCompletedTest, TheCheerIsTranslatedAndFitsItsCloud) {
   openBookGame();
   for (const std::string& language : gConfig->getAvailableLanguages()) {
     SCOPED_TRACE(language);
@@ -496,6 +497,25 @@ TEST_F(GameCompletedTest, TheCheerIsTranslated) {
       EXPECT_NE(done, "DONE!");
       EXPECT_FALSE(well.empty());
     }
+    // Every language fits its box: no word cut, no line too high, and the
+    // cheer stays inside the grown cloud.
+    advance(GameCompleted::kCloudDelayMs + GameCompleted::kCloudGrowMs + 100);
+    for (int i = 0; i < 2; ++i) {
+      const engine::TextLayout& line = dynamic_cast<AdvancedText*>(texts->child(i))->mainText()->layout();
+      EXPECT_EQ(line.lineCount, 1) << i;
+      EXPECT_LE(line.widestLine, GameCompleted::kTextBoxWidth) << i;
+      EXPECT_LE(line.height, GameCompleted::kTextBoxHeight) << i;
+      EXPECT_LE(line.fontSize, GameCompleted::kTextSize) << i;
+      if ((language == "de" || language == "ru") && i == 1) {
+        EXPECT_LT(line.fontSize, GameCompleted::kTextSize) << "too long at the full size";
+      }
+    }
+    const engine::Bounds cheer = texts->contentBounds();
+    const engine::Bounds cloud = overlay()->pBigCloud->child(0)->contentBounds();
+    EXPECT_GE(cheer.xMin, cloud.xMin);
+    EXPECT_LE(cheer.xMax, cloud.xMax);
+    EXPECT_GE(cheer.yMin, cloud.yMin);
+    EXPECT_LE(cheer.yMax, cloud.yMax);
     runtime().scenes().hideOverlay();
   }
 }

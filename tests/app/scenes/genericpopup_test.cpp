@@ -25,9 +25,12 @@ TEST(PopupMessageCase, CapitalsBecomeASentenceAndWrittenCaseIsKept) {
       {"Are you sure you want to delete your drawing?", "Are you sure you want to delete your drawing?"},
       {"Möchtest du deine Zeichnung löschen?", "Möchtest du deine Zeichnung löschen?"},  // nouns keep their capitals
       {"are you sure?", "Are you sure?"},
-      {"¿SEGURO?", "¿seguro?"},      // only A to Z change; the first character is "¿"
-      {"ÊTES-VOUS SÛR ?", "Êtes-vous sÛr ?"},  // letters outside A to Z stay as written
-      {"ВЫ УВЕРЕНЫ?", "ВЫ УВЕРЕНЫ?"},
+      {"¿SEGURO?", "¿seguro?"},  // the first character is "¿"
+      {"ÊTES-VOUS SÛR ?", "Êtes-vous sûr ?"},
+      {"ВЫ УВЕРЕНЫ?", "Вы уверены?"},
+      {"ÉTES-VOUS SÛR ?", "Étes-vous sûr ?"},
+      {"ΕΊΣΑΙ ΣΊΓΟΥΡΟΣ;", "Είσαι σίγουρος;"},
+      {"élan", "Élan"},
       {"", ""},
       {"OK", "Ok"},
   };

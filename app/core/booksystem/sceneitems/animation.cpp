@@ -2,6 +2,7 @@
 
 #include "core/booksystem/actions.h"
 #include "core/booksystem/sceneitems/builtinitems.h"
+#include "core/libs/contentbounds.h"
 #include "core/libs/random.h"
 #include "core/libs/xmlparser.h"
 #include "engine/files.h"
@@ -58,12 +59,12 @@ std::shared_ptr<engine::Group> AnimationItem::build(const std::string& id, const
     for (const XmlElement* seq : list->children("sequence")) {
       engine::SpriteSequence s;
       s.name = seq->attrOr("name", "");
-      s.start = static_cast<int>(seq->numberOr("start", 1));
-      s.count = static_cast<int>(seq->numberOr("framecount", 1));
+      s.start = contentCountOr(*seq, "start", 1, kTag);
+      s.count = contentCountOr(*seq, "framecount", 1, kTag);
       const auto ownRate = seq->number("framessecond");
       const double rate = ownRate && *ownRate > 0 ? *ownRate : pFramesSecond;
       s.time = 1000.0 / rate * s.count;
-      s.loopCount = static_cast<int>(seq->numberOr("loopcount", 0));
+      s.loopCount = contentCountOr(*seq, "loopcount", 0, kTag);
       s.loopDirection = engine::loopDirectionFromName(seq->attrOr("loopdirection", "forward"));
       auto found = pImageSheets.byId.find(seq->attrOr("sheet", ""));
       if (found != pImageSheets.byId.end()) {

@@ -3,6 +3,7 @@
 #include "core/booksystem/sceneitems/builtinitems.h"
 #include "core/globals.h"
 #include "core/helpers.h"
+#include "core/libs/contentbounds.h"
 #include "core/libs/localize.h"
 #include "core/libs/xmlparser.h"
 #include "engine/log.h"
@@ -37,7 +38,7 @@ std::shared_ptr<engine::Group> ButtonItem::build(const std::string& id, const Xm
     if (gLocalize) o.label = gLocalize->getTranslationFromXML(label).value_or("");
     o.labelAlign = alignByName(label->attrOr("align", "center"));
     o.font = label->attrOr("font", "");
-    o.fontSize = static_cast<float>(label->numberOr("fontsize", 12));
+    o.fontSize = static_cast<float>(boundedNumberOr(*label, "fontsize", 12, 0, kMaxFontSize, kTag));
     o.labelColor = colorOr(label->attr("color"));
     o.labelOverColor = colorOr(label->attr("colorover"));
   }
@@ -51,13 +52,13 @@ std::shared_ptr<engine::Group> ButtonItem::build(const std::string& id, const Xm
   o.defaultFile = imageFile("btnimage");
   o.overFile = imageFile("btnimageover");
 
-  auto w = element.number("width"), h = element.number("height");
+  auto w = contentSize(element, "width", kTag), h = contentSize(element, "height", kTag);
   if (!w || !h) {
     // Left at 0: the button takes the size of its image, else an empty area.
     engine::log(std::string(kTag) + " - Error: width and height are required (item " + id + ")");
   }
-  o.width = static_cast<float>(w.value_or(0));
-  o.height = static_cast<float>(h.value_or(0));
+  o.width = w.value_or(0);
+  o.height = h.value_or(0);
 
   auto button = std::make_shared<engine::PushButton>(std::move(o));
   pMainObj = group->insertRef(button);

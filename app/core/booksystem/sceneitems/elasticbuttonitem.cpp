@@ -1,6 +1,7 @@
 #include "core/booksystem/sceneitems/elasticbuttonitem.h"
 
 #include "core/booksystem/sceneitems/builtinitems.h"
+#include "core/libs/contentbounds.h"
 #include "core/libs/squash.h"
 #include "core/libs/xmlparser.h"
 #include "core/soundmanager.h"
@@ -10,16 +11,20 @@
 
 namespace app {
 
+namespace {
+constexpr const char* kTag = "[Elastic Button]";
+}
+
 ElasticButtonItem::~ElasticButtonItem() { detach(); }
 
 std::shared_ptr<engine::Group> ElasticButtonItem::build(const std::string& id, const XmlElement& element,
                                                         const std::string& resourcePath,
                                                         std::optional<engine::Dir> baseDir, SceneItem* parent) {
   auto group = baseClassBuild(id, element, resourcePath, baseDir, parent);
-  pMainImage = newItemImage(*group, itemFileName(element), static_cast<float>(element.numberOr("width", 0)),
-                            static_cast<float>(element.numberOr("height", 0)), "[Elastic Button]");
+  pMainImage = newItemImage(*group, itemFileName(element), contentSizeOr(element, "width", 0, kTag),
+                            contentSizeOr(element, "height", 0, kTag), kTag);
   touchListener_ = group->addEventListener("touch", [this](engine::Event& e) { return onTouch(e); });
-  swallowTapsLast(*group);
+  tapListener_ = group->addEventListener("tap", [](engine::Event&) { return true; });
   return group;
 }
 
@@ -43,7 +48,6 @@ void ElasticButtonItem::press(engine::Group& group, int touchId) {
   r.timers().cancel(pTimer);
   pTimer = {};
   squash(group);
-  swallowTapsLast(group);
 }
 
 void ElasticButtonItem::release(engine::Group& group, int touchId) {
@@ -62,11 +66,6 @@ void ElasticButtonItem::release(engine::Group& group, int touchId) {
         if (auto callback = pCallback) callback();  // a copy: the callback may replace itself
       },
       1, engine::Lifetime(pDisplayGroup));
-}
-
-void ElasticButtonItem::swallowTapsLast(engine::Group& group) {
-  if (tapListener_) group.removeEventListener(tapListener_);
-  tapListener_ = group.addEventListener("tap", [](engine::Event&) { return true; });
 }
 
 void ElasticButtonItem::detach() {

@@ -32,9 +32,6 @@ class ElasticButtonItem : public SceneItemAbstract {
   bool onTouch(engine::Event& e);
   void press(engine::Group& group, int touchId);
   void release(engine::Group& group, int touchId);
-  // Keeps the tap swallower last on the group, so that actions bound to the
-  // group's taps run before it.
-  void swallowTapsLast(engine::Group& group);
   void detach();
 
   engine::ListenerId touchListener_ = 0, tapListener_ = 0;

@@ -1,6 +1,7 @@
 #include "core/booksystem/sceneitems/groupitem.h"
 
 #include "core/booksystem/sceneitems/builtinitems.h"
+#include "core/libs/contentbounds.h"
 #include "core/libs/xmlparser.h"
 
 namespace app {
@@ -9,9 +10,9 @@ std::shared_ptr<engine::Group> GroupItem::build(const std::string& id, const Xml
                                                 const std::string& resourcePath, std::optional<engine::Dir> baseDir,
                                                 SceneItem* parent) {
   auto group = baseClassBuild(id, element, resourcePath, baseDir, parent);
-  auto w = element.number("width"), h = element.number("height");
+  auto w = contentSize(element, "width", "[Group Item]"), h = contentSize(element, "height", "[Group Item]");
   if (w && h) {
-    auto frame = std::make_shared<engine::Rect>(static_cast<float>(*w), static_cast<float>(*h));
+    auto frame = std::make_shared<engine::Rect>(*w, *h);
     frame->isVisible = false;
     frame->name = "frame";
     group->insert(frame);

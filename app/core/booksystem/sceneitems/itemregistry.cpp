@@ -19,13 +19,17 @@
 #include "core/booksystem/sceneitems/games/direction/mazewitharrows.h"
 #include "core/booksystem/sceneitems/games/language/chooseimage.h"
 #include "core/booksystem/sceneitems/games/language/traceshapes.h"
+#include "core/libs/xmlparser.h"
+#include "engine/log.h"
 
 namespace app {
 
 namespace {
 
-std::map<std::string, SceneItemFactory, std::less<>>& registry() {
-  static std::map<std::string, SceneItemFactory, std::less<>> classes{
+using Registry = std::map<std::string, SceneItemFactory, std::less<>>;
+
+Registry& itemTypes() {
+  static Registry types{
       {"image", newImageItem},
       {"group", newGroupItem},
       {"button", newButtonItem},
@@ -36,6 +40,12 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"simpletext", newSimpleTextItem},
       {"animation", newAnimationItem},
       {"progressbar", newProgressBarItem},
+  };
+  return types;
+}
+
+Registry& gameModules() {
+  static Registry modules{
       {"arcade.airplanerush", newAirplaneRushGame},
       {"arcade.pong", newPongGame},
       {"direction.penalties", newPenaltiesGame},
@@ -53,21 +63,50 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"language.chooseimage", newChooseImageGame},
       {"language.traceshapes", newTraceShapesGame},
   };
-  return classes;
+  return modules;
+}
+
+SceneItemPtr make(const Registry& registry, std::string_view name) {
+  auto it = registry.find(name);
+  return it == registry.end() ? nullptr : it->second();
 }
 
 }  // namespace
 
-SceneItemPtr newSceneItem(std::string_view className) {
-  auto& classes = registry();
-  auto it = classes.find(className);
-  return it == classes.end() ? nullptr : it->second();
+SceneItemPtr newItemOfType(std::string_view type) { return make(itemTypes(), type); }
+
+SceneItemPtr newGameOfModule(std::string_view module) { return make(gameModules(), module); }
+
+void registerItemType(const std::string& type, SceneItemFactory factory) { itemTypes()[type] = std::move(factory); }
+
+void registerGameModule(const std::string& module, SceneItemFactory factory) {
+  gameModules()[module] = std::move(factory);
 }
 
-bool hasSceneItemClass(std::string_view className) { return registry().count(className) != 0; }
-
-void registerSceneItemClass(const std::string& className, SceneItemFactory factory) {
-  registry()[className] = std::move(factory);
+SceneItemPtr newItemForElement(const XmlElement& element, std::string_view logTag) {
+  const std::string id = element.attrOr("id", "");
+  auto type = element.attr("type");
+  if (!type) {
+    engine::log(std::string(logTag) + " - Error: Item without type: \"" + id + "\"");
+    return nullptr;
+  }
+  if (*type != "game") {
+    SceneItemPtr item = newItemOfType(*type);
+    if (!item)
+      engine::log(std::string(logTag) + " - Error: Unknown item class: \"" + std::string(*type) + "\" (item \"" + id +
+                  "\")");
+    return item;
+  }
+  auto module = element.attr("gamemodule");
+  if (!module) {
+    engine::log(std::string(logTag) + " - Error: Game item without gamemodule: \"" + id + "\"");
+    return nullptr;
+  }
+  SceneItemPtr game = newGameOfModule(*module);
+  if (!game)
+    engine::log(std::string(logTag) + " - Error: Unknown game module: \"" + std::string(*module) + "\" (item \"" + id +
+                "\")");
+  return game;
 }
 
 }  // namespace app

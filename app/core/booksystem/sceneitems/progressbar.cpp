@@ -5,6 +5,7 @@
 
 #include "core/booksystem/sceneitems/builtinitems.h"
 #include "core/helpers.h"
+#include "core/libs/contentbounds.h"
 #include "core/libs/particledesigner.h"
 #include "core/libs/xmlparser.h"
 #include "engine/easing.h"
@@ -32,8 +33,8 @@ std::shared_ptr<engine::Group> ProgressBar::build(const std::string& id, const X
   pId = id;
   pParentItem = parent;
   pItemXML = &element;
-  const auto width = static_cast<float>(element.numberOr("width", kImageWidth));
-  endSize_ = static_cast<float>(element.numberOr("height", kImageHeight));
+  const float width = contentSizeOr(element, "width", kImageWidth, "[Progress Bar]");
+  endSize_ = contentSizeOr(element, "height", kImageHeight, "[Progress Bar]");
 
   engine::newImage(group.get(), kBackgroundFile, kImageWidth, kImageHeight);
 

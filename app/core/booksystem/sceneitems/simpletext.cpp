@@ -7,12 +7,15 @@
 #include "core/booksystem/sceneitems/builtinitems.h"
 #include "core/globals.h"
 #include "core/helpers.h"
+#include "core/libs/contentbounds.h"
 #include "core/libs/localize.h"
 #include "core/libs/xmlparser.h"
 
 namespace app {
 
 namespace {
+
+constexpr const char* kTag = "[Simple Text]";
 
 // The outline copies' offsets, in units of the stroke, in drawing order.
 constexpr std::array<std::array<float, 2>, 8> kOutlineOffsets{{
@@ -37,15 +40,16 @@ std::shared_ptr<engine::Group> SimpleText::build(const std::string& id, const Xm
                                                  SceneItem* parent) {
   auto group = baseClassBuild(id, element, resourcePath, baseDir, parent);
 
-  pFontSize = static_cast<float>(element.numberOr("fontsize", kDefaultFontSize));
+  pFontSize = static_cast<float>(boundedNumberOr(element, "fontsize", kDefaultFontSize, 0, kMaxFontSize, kTag));
   pFont = element.attrOr("font", "");
-  pWidth = static_cast<float>(element.numberOr("width", kDefaultWidth));
+  pWidth = contentSizeOr(element, "width", kDefaultWidth, kTag);
   pAlign = textAlignByName(element.attrOr("align", "center"));
   if (auto color = element.attr("color")) pColor = hex2rgb(color);
   pShadow = element.number("shadow") == std::optional<double>(1) ? 1 : 0;
-  pShadowDistance = static_cast<float>(element.numberOr("shadowdistance", kDefaultShadowDistance));
+  pShadowDistance = static_cast<float>(
+      boundedNumberOr(element, "shadowdistance", kDefaultShadowDistance, -kMaxTextOffset, kMaxTextOffset, kTag));
   pShadowAngle = static_cast<float>(element.numberOr("shadowangle", kDefaultShadowAngle));
-  pStroke = static_cast<float>(element.numberOr("stroke", 0));
+  pStroke = static_cast<float>(boundedNumberOr(element, "stroke", 0, -kMaxTextOffset, kMaxTextOffset, kTag));
   pStrokeColor = hex2rgb(element.attrOr("strokecolor", kDefaultStrokeColor));
 
   pTextAsString = translationOf(element).value_or("0");
@@ -54,6 +58,8 @@ std::shared_ptr<engine::Group> SimpleText::build(const std::string& id, const Xm
   pOptions.font = pFont;
   pOptions.fontSize = pFontSize;
   pOptions.width = pWidth;
+  // A box (width and height) the text is fitted into, in every language.
+  pOptions.height = contentSizeOr(element, "height", 0, kTag);
   pOptions.align = pAlign;
 
   auto main = std::make_shared<engine::Text>(pOptions);

@@ -5,6 +5,7 @@
 #include "core/booksystem/sceneitems/builtinitems.h"
 #include "core/config.h"
 #include "core/globals.h"
+#include "core/libs/contentbounds.h"
 #include "core/libs/xmlparser.h"
 #include "core/soundmanager.h"
 #include "engine/log.h"
@@ -34,8 +35,8 @@ std::shared_ptr<engine::Group> SpeechButtonItem::build(const std::string& id, co
       engine::log(std::string(kTag) + " - Error: No " + child + " (item " + id + ")");
       return {};
     }
-    auto image = newItemImage(*group, itemFileName(*e), static_cast<float>(e->numberOr("width", 0)),
-                              static_cast<float>(e->numberOr("height", 0)), kTag);
+    auto image = newItemImage(*group, itemFileName(*e), contentSizeOr(*e, "width", 0, kTag),
+                              contentSizeOr(*e, "height", 0, kTag), kTag);
     image->isVisible = false;
     areaW = std::max(areaW, image->width());
     areaH = std::max(areaH, image->height());

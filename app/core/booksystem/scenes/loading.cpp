@@ -51,7 +51,8 @@ void LoadingScene::loadScene() {
   const std::string type = sceneXML_->attrOr("type", "");
   const std::string target = kBookScenePrefix + type;
   auto& scenes = engine::rt().scenes();
-  if (!scenes.isRegistered(target)) {
+  // This scene is no book scene: going to it would remove the running one.
+  if (target == kLoadingScene || !scenes.isRegistered(target)) {
     engine::log(std::string(kTag) + " - Error: Unknown scene type: \"" + type + "\" (scene \"" +
                 sceneXML_->attrOr("id", "") + "\")");
     return;

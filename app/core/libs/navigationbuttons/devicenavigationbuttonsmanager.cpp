@@ -33,7 +33,16 @@ std::string number(float v) {
 }  // namespace
 
 std::weak_ptr<DeviceNavigationButtonsManager> DeviceNavigationButtonsManager::create() {
+  // One handler at a time: an app started again on the same runtime must
+  // not go back twice for one key.
+  static std::weak_ptr<DeviceNavigationButtonsManager> current;
+  if (auto previous = current.lock()) {
+    previous->removeKeyListener();
+    if (previous->resizeListener_ && engine::hasRuntime()) engine::rt().removeEventListener(previous->resizeListener_);
+    previous->resizeListener_ = 0;
+  }
   std::shared_ptr<DeviceNavigationButtonsManager> self(new DeviceNavigationButtonsManager());
+  current = self;
   auto& runtime = engine::rt();
   if (runtime.system().platform() == "Android")
     self->keyListener_ = runtime.addEventListener("key", [self](engine::Event& e) { return self->onKeyEvent(e); });

@@ -7,6 +7,8 @@
 
 #include "actions_fixture.h"
 #include "core/booksystem/bookmanager.h"
+#include "core/booksystem/scenelayer.h"
+#include "core/libs/xmlparser.h"
 #include "core/globals.h"
 #include "core/usersmanagement/progressmanager.h"
 #include "engine/input.h"
@@ -136,6 +138,64 @@ TEST_F(ActionsManagerTest, BoundActionsRunOnTheirTriggerAndStopTheTouch) {
   EXPECT_TRUE(b.pDisplayGroup->dispatchEvent(custom));
   EXPECT_EQ(journal, Lines{"b:stopEmitter"});
   for (const ActionRecord& r : manager->pActions) EXPECT_NE(r.handler, 0u) << r.callback;
+}
+
+// Elastic and speech buttons take touches and taps for their own work; the
+// actions bound to them must run all the same.
+TEST_F(ActionsManagerTest, TapAndTouchReachTheActionsOfRealButtons) {
+  addItem("rec", 5000, 5000);  // the actions note on it; out of reach of touches
+  auto document = XmlParser().ParseXmlText(R"~(<layer>
+      <item type="elasticbutton" id="eb" left="300" top="300" width="100" height="100"
+            actions="tap:(play,[rec],[eb tap]);touch:(play,[rec],[eb touch])">eb.png</item>
+      <item type="speechbutton" id="sb" left="700" top="300"
+            actions="tap:(play,[rec],[sb tap]);touch:(play,[rec],[sb touch])">
+        <pausedicon width="100" height="100">p.png</pausedicon>
+        <playingicon width="100" height="100">q.png</playingicon>
+      </item>
+    </layer>)~");
+  SceneLayer layer;
+  engine::Group* built = layer.build(*document->child("layer"), "s", manager.get(), "resource/test/");
+  ASSERT_NE(built, nullptr);
+  stage().insert(built->shared_from_this());
+  manager->addActions(&scene, "tap:(play,[rec],[scene tap]);touch:(play,[rec],[scene touch])");
+  manager->enableActions();
+  auto centre = [&](const char* id) {
+    const engine::Bounds b = layer.getItemById(id)->item->pDisplayGroup->contentBounds();
+    return engine::Point{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+  };
+
+  struct Case {
+    const char* what;
+    const char* id;
+    bool withPhases;  // a whole touch; otherwise a tap event alone
+    Lines journal;
+  };
+  const Case cases[] = {
+      {"a tap alone on a never pressed elastic button", "eb", false, {"rec:play eb tap"}},
+      {"a touch on an elastic button", "eb", true, {"rec:play eb touch", "rec:play eb touch", "rec:play eb tap"}},
+      {"a tap alone on an elastic button pressed before", "eb", false, {"rec:play eb tap"}},
+      {"a tap alone on a speech button", "sb", false, {"rec:play sb tap"}},
+      {"a touch on a speech button", "sb", true, {"rec:play sb touch", "rec:play sb touch", "rec:play sb tap"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const engine::Point at = centre(c.id);
+    journal.clear();
+    if (c.withPhases) {
+      touch(1, "began", at.x, at.y);
+      if (std::string(c.id) == "eb") {
+        EXPECT_FLOAT_EQ(layer.getItemById("eb")->item->pDisplayGroup->xScale, 0.8f) << "its own press still runs";
+      }
+      touch(1, "ended", at.x, at.y);
+    } else {
+      runtime().input().tap(at.x, at.y);
+    }
+    // Nothing reaches the scene beneath the buttons.
+    EXPECT_EQ(journal, c.journal);
+    advance(1500);
+  }
+  manager->disableActions();
+  layer.destroy();
 }
 
 TEST_F(ActionsManagerTest, UnbindingRemovesEveryListenerOfTheSources) {

@@ -65,7 +65,7 @@ class BookFixture : public CoreFixture {
     gSoundManager = std::make_unique<SoundManager>();
     gSoundManager->init();
     gBookManager = std::make_unique<BookManager>();
-    registerSceneItemClass("test.recorder", [] { return std::make_unique<RecorderItem>(); });
+    registerItemType("test.recorder", [] { return std::make_unique<RecorderItem>(); });
     registerBookSystemScenes(runtime->scenes());
     runtime->scenes().registerScene("test.blank", [] { return std::make_unique<engine::Scene>(); });
   }

@@ -89,21 +89,30 @@ class FakeSpineItem : public FakeBoxItem {
   }
 };
 
+// `depth` group items, each holding the next, the innermost holding `inner`.
+inline std::string nestedGroups(int depth, const std::string& inner) {
+  std::string xml;
+  for (int i = 0; i < depth; ++i) xml += "<item type=\"group\" id=\"g" + std::to_string(i) + "\">";
+  xml += inner;
+  for (int i = 0; i < depth; ++i) xml += "</item>";
+  return xml;
+}
+
 // Registers the fakes for one test: "test.box", "test.nothing", "test.game"
 // and, standing in for the real ones, "group" and "spineobject".
 class FakeItemClasses {
  public:
   explicit FakeItemClasses(bool fakeGroup = true) : fakeGroup_(fakeGroup) {
     fakeJournal() = {};
-    registerSceneItemClass("test.box", [] { return std::make_unique<FakeBoxItem>(); });
-    registerSceneItemClass("test.nothing", [] { return std::make_unique<FakeNothingItem>(); });
-    registerSceneItemClass("arcade.test", [] { return std::make_unique<FakeBoxItem>(); });
-    registerSceneItemClass("spineobject", [] { return std::make_unique<FakeSpineItem>(); });
-    if (fakeGroup_) registerSceneItemClass("group", [] { return std::make_unique<FakeBoxItem>(); });
+    registerItemType("test.box", [] { return std::make_unique<FakeBoxItem>(); });
+    registerItemType("test.nothing", [] { return std::make_unique<FakeNothingItem>(); });
+    registerGameModule("arcade.test", [] { return std::make_unique<FakeBoxItem>(); });
+    registerItemType("spineobject", [] { return std::make_unique<FakeSpineItem>(); });
+    if (fakeGroup_) registerItemType("group", [] { return std::make_unique<FakeBoxItem>(); });
   }
   ~FakeItemClasses() {
-    registerSceneItemClass("spineobject", newSpineObjectItem);
-    if (fakeGroup_) registerSceneItemClass("group", newGroupItem);
+    registerItemType("spineobject", newSpineObjectItem);
+    if (fakeGroup_) registerItemType("group", newGroupItem);
   }
   FakeItemClasses(const FakeItemClasses&) = delete;
   FakeItemClasses& operator=(const FakeItemClasses&) = delete;

@@ -43,6 +43,8 @@ TEST_F(LoadingSceneTest, WithoutAnElementOrWithAnUnknownTypeItStaysBlank) {
   const Case cases[] = {
       {"no element", "", nullptr},
       {"unknown type", "quiz", "[Loading Scene] - Error: Unknown scene type: \"quiz\" (scene \"q\")"},
+      {"the loading scene itself", "loading",
+       "[Loading Scene] - Error: Unknown scene type: \"loading\" (scene \"q\")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -8,6 +8,7 @@
 
 #include "app/core/core_fixture.h"
 #include "core/booksystem/actionsmanager.h"
+#include "core/booksystem/itemattributes.h"
 #include "core/booksystem/sceneitems/groupitem.h"
 #include "core/booksystem/sceneitems/imageitem.h"
 #include "core/config.h"
@@ -299,6 +300,22 @@ TEST_F(SceneLayerTest, GetItemByIdReturnsTheFirstMade) {
   EXPECT_FALSE(layer->getItemById("none"));
 }
 
+TEST_F(SceneLayerTest, ItemsNestedTooDeepAreLeftOutAndTheRestIsBuilt) {
+  classes = std::make_unique<testing::FakeItemClasses>(false);  // real group items
+  build("<layer>" + testing::nestedGroups(20000, R"(<item type="test.box" id="deepest"/>)") +
+        R"(<item type="test.box" id="after"/></layer>)");
+  // The outermost group and the 256 it holds are built, nothing deeper.
+  ASSERT_EQ(layer->pItems.size(), static_cast<size_t>(kMaxItemDepth) + 2);
+  EXPECT_EQ(layer->pItems[kMaxItemDepth]->pId, "g" + std::to_string(kMaxItemDepth));
+  EXPECT_EQ(layer->pItems.back()->pId, "after");
+  EXPECT_FALSE(layer->getItemById("deepest"));
+  int tooDeep = 0;
+  for (const auto& l : lines) tooDeep += l.find("nested deeper than 256") != std::string::npos;
+  EXPECT_EQ(tooDeep, 1);
+  EXPECT_TRUE(logged("[Scene Layer] - Error: Items nested deeper than 256 are not built (item \"g257\")"));
+  layer->destroy();
+}
+
 TEST_F(SceneLayerTest, BadItemsAreLoggedAndPassedOver) {
   build(R"(<layer>
       <item id="notype"/>
@@ -307,16 +324,21 @@ TEST_F(SceneLayerTest, BadItemsAreLoggedAndPassedOver) {
       <item type="game" gamemodule="arcade.nosuchgame" id="nogame"/>
       <item type="game" gamemodule="arcade.test" id="game"/>
       <item type="test.box" id="ok"/>
+      <item type="direction.pipes" id="moduleastype"/>
+      <item type="game" gamemodule="image" id="typeasmodule"/>
     </layer>)");
   EXPECT_EQ(itemIds(), (std::vector<std::string>{"game", "ok"}));
   EXPECT_EQ(layer->pDisplayGroup->numChildren(), 2);
   int errors = 0;
   for (const auto& l : lines) errors += l.rfind("[Scene Layer] - Error: ", 0) == 0;
-  EXPECT_EQ(errors, 4);
+  EXPECT_EQ(errors, 6);
   EXPECT_TRUE(logged("notype"));
   EXPECT_TRUE(logged("nosuchtype"));
   EXPECT_TRUE(logged("nomodule"));
   EXPECT_TRUE(logged("arcade.nosuchgame"));
+  // A game module is no item type, and an item type no game module.
+  EXPECT_TRUE(logged("[Scene Layer] - Error: Unknown item class: \"direction.pipes\" (item \"moduleastype\")"));
+  EXPECT_TRUE(logged("[Scene Layer] - Error: Unknown game module: \"image\" (item \"typeasmodule\")"));
 }
 
 TEST_F(SceneLayerTest, CreateTransitionReadsOnlyWhatIsGiven) {

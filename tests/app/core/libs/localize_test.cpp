@@ -146,7 +146,7 @@ TEST_F(LocalizeTest, TheShippedTranslationFileLoads) {
   EXPECT_GE(l.pStrings.size(), 10u);
   EXPECT_EQ(l.t("WELL", "es"), "¡MUY");
   EXPECT_EQ(l.t("Game Over", "ru"), "Игра окончена");
-  EXPECT_EQ(l.t("LOADING...", "la"), "LOADING...");
+  EXPECT_EQ(l.t("LOADING...", "la"), "CARGANDO...");
   for (const auto& [source, byLanguage] : l.pStrings) {
     for (const auto& [lang, text] : byLanguage) EXPECT_TRUE(isLanguageCode(lang)) << source;
   }

@@ -7,6 +7,7 @@
 
 #include "app/core/booksystem/fake_items.h"
 #include "app/core/core_fixture.h"
+#include "core/booksystem/itemattributes.h"
 #include "core/booksystem/sceneitems/imageitem.h"
 #include "core/booksystem/scenelayer.h"
 #include "core/config.h"
@@ -150,6 +151,18 @@ TEST_F(ObjectFromXMLTest, NothingWhenTheBuildYieldsNothing) {
   ASSERT_TRUE(game);
   EXPECT_EQ(parent->numChildren(), 1);
   game->destroy();
+}
+
+TEST_F(ObjectFromXMLTest, ItemsNestedTooDeepAreLeftOut) {
+  classes = std::make_unique<testing::FakeItemClasses>(false);  // real group items
+  auto parent = engine::newGroup();
+  auto made = newObjectFromXML(parse(testing::nestedGroups(20000, R"(<item type="test.box" id="deepest"/>)")),
+                               "resource/", parent.get());
+  ASSERT_TRUE(made);
+  // The children of the outermost group, down to 256 groups deep.
+  EXPECT_EQ(made->children.size(), static_cast<size_t>(kMaxItemDepth));
+  EXPECT_TRUE(logged("[Display Factories] - Error: Items nested deeper than 256 are not built (item \"g257\")"));
+  made->destroy();
 }
 
 TEST_F(ObjectFromXMLTest, SkeletonsGoOnTheListTheNextSceneChangeRemoves) {

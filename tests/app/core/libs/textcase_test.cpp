@@ -2,31 +2,55 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace app {
 namespace {
 
-TEST(TextCase, CapitalsOfTheAppsLanguages) {
+TEST(TextCase, EveryScriptOfTheLanguagesChangesCase) {
   struct Case {
-    std::string in, out;
+    const char* upper;
+    const char* lower;
   };
-  for (const Case& c : {Case{"árbol", "ÁRBOL"}, Case{"ñandú", "ÑANDÚ"}, Case{"дом", "ДОМ"},
-                        Case{"ёлка", "ЁЛКА"}, Case{"straße", "STRAßE"}, Case{"a#b", "A#B"},
-                        Case{"çà ÿ ÷", "ÇÀ Ÿ ÷"}, Case{"łódź", "ŁÓDŹ"}, Case{"ıi", "II"},
-                        Case{"αλφάβητος", "ΑΛΦΆΒΗΤΟΣ"}, Case{"Maçã 3", "MAÇÃ 3"}, Case{"", ""}}) {
-    EXPECT_EQ(toUpperUtf8(c.in), c.out) << c.in;
+  const Case cases[] = {
+      {"ARE YOU SURE? 123", "are you sure? 123"},
+      {"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ", "àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþ"},
+      {"×÷", "×÷"},  // not letters
+      {"ĀĂĄĆĈĊČĎĐĒĘĚĞĠĢĤĦĨĪĬĮĲĴĶĹĻĽĿŁŃŅŇŊŌŐŒŔŘŚŜŞŠŢŤŦŨŪŬŮŰŲŴŶŸŹŻŽ",
+       "āăąćĉċčďđēęěğġģĥħĩīĭįĳĵķĺļľŀłńņňŋōőœŕřśŝşšţťŧũūŭůűųŵŷÿźżž"},
+      {"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ ΆΈΉΊΌΎΏΪΫ", "αβγδεζηθικλμνξοπρστυφχψω άέήίόύώϊϋ"},
+      {"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ ЁЂЃЄЅІЇЈЉЊЋЌЍЎЏ ѢѲҐҒӀӁӘ",
+       "абвгдежзийклмнопрстуфхцчшщъыьэюя ёђѓєѕіїјљњћќѝўџ ѣѳґғӏӂә"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(toLowerCase(c.upper), c.lower) << c.upper;
+    EXPECT_EQ(toUpperCase(c.lower), c.upper) << c.lower;
+    EXPECT_FALSE(hasLowerCase(c.upper)) << c.upper;
   }
 }
 
-TEST(TextCase, BytesThatAreNotUtf8PassThrough) {
+TEST(TextCase, OneWayMappingsAndBytesThatAreNoCharacters) {
   struct Case {
-    std::string in, out;
+    const char* text;
+    const char* upper;
+    const char* lower;
   };
-  for (const Case& c : {Case{"a\xffz", "A\xffZ"}, Case{"\xc3", "\xc3"}, Case{"x\xc3(", "X\xc3("},
-                        Case{"\xc0\xafq", "\xc0\xafQ"}, Case{"\xed\xa0\x80", "\xed\xa0\x80"}}) {
-    EXPECT_EQ(toUpperUtf8(c.in), c.out);
+  const Case cases[] = {
+      {"ΣΟΦΟΣ ΣΟΦΟΣ.", "ΣΟΦΟΣ ΣΟΦΟΣ.", "σοφος σοφος."},  // a sigma that ends a word is final
+      {"Σ", "Σ", "σ"},                                   // alone it is no word end
+      {"straße", "STRAßE", "straße"},                     // no capital of the same size
+      {"İı ſ", "İI S", "iı ſ"},
+      {"\xff\xc3(x\xe2\x82", "\xff\xc3(X\xe2\x82", "\xff\xc3(x\xe2\x82"},  // broken sequences stay byte for byte
+      {"\xc1\x81", "\xc1\x81", "\xc1\x81"},                                // an overlong "A" is no "A"
+      {"日本 😀", "日本 😀", "日本 😀"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(toUpperCase(c.text), c.upper) << c.text;
+    EXPECT_EQ(toLowerCase(c.text), c.lower) << c.text;
   }
+  EXPECT_TRUE(hasLowerCase("ABCß"));
+  EXPECT_FALSE(hasLowerCase("ΑΒΓ 123 ¿?"));
+  EXPECT_EQ(withFirstUpperCase("élan vital"), "Élan vital");
+  EXPECT_EQ(withFirstUpperCase("¿qué?"), "¿qué?");
+  EXPECT_EQ(withFirstUpperCase(""), "");
 }
 
 }  // namespace

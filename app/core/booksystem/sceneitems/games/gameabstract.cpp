@@ -7,6 +7,7 @@
 
 #include "core/ads/analytics.h"
 #include "core/globals.h"
+#include "core/libs/contentbounds.h"
 #include "core/libs/displayfactories.h"
 #include "core/libs/squash.h"
 #include "core/libs/tablehelper.h"
@@ -61,8 +62,8 @@ std::shared_ptr<engine::Group> GameAbstract::beforeBuild(const std::string& id, 
   auto group = engine::makeGroup();
   group->name = id;
   pDisplayGroup = group;
-  pFrameWidth = static_cast<float>(element.numberOr("width", kDefaultWidth));
-  pFrameHeight = static_cast<float>(element.numberOr("height", kDefaultHeight));
+  pFrameWidth = contentSizeOr(element, "width", kDefaultWidth, kTag);
+  pFrameHeight = contentSizeOr(element, "height", kDefaultHeight, kTag);
   auto gameGroup = engine::makeGroup();
   gameGroup->x = -pFrameWidth / 2;
   gameGroup->y = -pFrameHeight / 2;
@@ -75,7 +76,7 @@ std::shared_ptr<engine::Group> GameAbstract::beforeBuild(const std::string& id, 
   if (const XmlElement* check = element.child("checkbutton")) buildCheckButton(*check);
   if (const XmlElement* play = element.child("playbutton")) buildPlayButton(*play);
   loadSoundHandlers();
-  if (auto iterations = element.number("iterations")) pIterations = static_cast<int>(*iterations);
+  pIterations = contentCountOr(element, "iterations", pIterations, kTag);
   if (const XmlElement* character = element.child("character"))
     pAnimatedCharacter = newInGameCharacter(InGameCharacterParams::fromXML(*character, group.get()));
   playMusic();
@@ -98,7 +99,7 @@ void GameAbstract::buildCheckButton(const XmlElement& element) {
 }
 
 void GameAbstract::buildPlayButton(const XmlElement& element) {
-  const auto w = element.number("width"), h = element.number("height");
+  const auto w = contentSize(element, "width", kTag), h = contentSize(element, "height", kTag);
   const auto left = element.number("left"), top = element.number("top");
   if (!w || !h || !left || !top) {
     // Without its place the button cannot be laid out; the game then starts

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/booksystem/sceneitems/games/gameabstract.h"
+#include "core/libs/contentbounds.h"
 #include "core/libs/particledesigner.h"
 #include "core/libs/xmlparser.h"
 #include "engine/easing.h"
@@ -33,8 +34,8 @@ std::string imageFolderOf(const GameAbstract& game, const XmlElement& element) {
 engine::Ref<engine::Image> newGameImage(const GameAbstract& game, engine::Group* parent, const XmlElement& element,
                                         const std::string& folder) {
   const std::string path = engine::rt().files().pathFor(folder + imageFileOf(element), game.pBasePath);
-  return engine::newImage(parent, path, static_cast<float>(element.numberOr("width", 0)),
-                          static_cast<float>(element.numberOr("height", 0)));
+  return engine::newImage(parent, path, contentSizeOr(element, "width", 0, "[Game]"),
+                          contentSizeOr(element, "height", 0, "[Game]"));
 }
 
 void glideTo(const engine::Ref<engine::DisplayObject>& object, float x, float y, double ms) {

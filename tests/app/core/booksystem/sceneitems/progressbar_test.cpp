@@ -182,7 +182,7 @@ TEST_F(ProgressBarTest, EveryUpdateBurstsStarsWhereTheFillRisesFrom) {
 }
 
 TEST_F(ProgressBarTest, LayoutActionsReachItThroughTheItemContract) {
-  SceneItemPtr item = newSceneItem("progressbar");
+  SceneItemPtr item = newItemOfType("progressbar");
   ASSERT_NE(dynamic_cast<ProgressBar*>(item.get()), nullptr);
   group = item->build("bar", parse("<item/>"), "", std::nullopt, nullptr);
   ASSERT_TRUE(group);

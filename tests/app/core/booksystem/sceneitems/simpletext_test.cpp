@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/booksystem/sceneitems/itemregistry.h"
+#include "engine/resources.h"
 #include "engine/runtime.h"
 #include "items_fixture.h"
 
@@ -22,6 +23,36 @@ class SimpleTextTest : public ItemsTest {
     return out;
   }
 };
+
+// Content may give any number; none may size a bitmap without bound.
+TEST_F(SimpleTextTest, SizesFromContentAreClampedAndLogged) {
+  struct Case {
+    const char* xml;
+    float fontSize, width, stroke, shadowDistance;
+    const char* log;
+  };
+  const Case cases[] = {
+      {R"(<item id="t" width="100000000"/>)", 14, 8192, 0, 5,
+       "[Simple Text] - Error: width 100000000 is out of bounds (0 to 8192), using 8192 (item \"t\")"},
+      {R"(<item width="-30"/>)", 14, 0, 0, 5, "width -30 is out of bounds"},
+      {R"(<item fontsize="1e9"/>)", 512, 500, 0, 5, "fontsize 1000000000 is out of bounds (0 to 512)"},
+      {R"(<item stroke="2147483648"/>)", 14, 500, 100, 5, "stroke 2147483648 is out of bounds (-100 to 100)"},
+      {R"(<item shadow="1" shadowdistance="-1e12"/>)", 14, 500, 0, -100, "shadowdistance -1e+12 is out of bounds (-100 to 100), using -100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    clearLogs();
+    auto item = make(c.xml);
+    EXPECT_EQ(item->pFontSize, c.fontSize);
+    EXPECT_EQ(item->pWidth, c.width);
+    EXPECT_EQ(item->pStroke, c.stroke);
+    EXPECT_EQ(item->pShadowDistance, c.shadowDistance);
+    EXPECT_TRUE(logged(c.log));
+    const engine::TextLayout& layout = item->pMultiLineText->layout();
+    EXPECT_LE(layout.pixels.size(), size_t{8192} * 8192 * 4);
+    item->destroy();
+  }
+}
 
 TEST_F(SimpleTextTest, ReadsTheSettingsWithTheirDefaults) {
   struct Case {
@@ -192,7 +223,7 @@ TEST_F(SimpleTextTest, LongTextWrapsAtTheDefaultWidth) {
 }
 
 TEST_F(SimpleTextTest, CentredOnItsPositionAndGoneAfterDestroy) {
-  SceneItemPtr made = newSceneItem("simpletext");
+  SceneItemPtr made = newItemOfType("simpletext");
   auto* item = dynamic_cast<SimpleText*>(made.get());
   ASSERT_NE(item, nullptr);
   group = made->build("label", parse(R"(<item stroke="2"><translation>Hello</translation></item>)"), "",

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/helpers.h"
+#include "core/libs/contentbounds.h"
 #include "core/libs/localize.h"
 #include "core/libs/xmlparser.h"
 #include "core/soundmanager.h"
@@ -114,7 +115,7 @@ void AirplaneRush::buildScenery(const XmlElement& scenario) {
   engine::Group* frame = pGameGroup.get();
   const std::string prefix = resourceFile("");
   for (const XmlElement* layer : scenario.children("layer")) {
-    const float width = static_cast<float>(layer->numberOr("width", 0));
+    const float width = contentSizeOr(*layer, "width", 0, kTag);
     const float depth = static_cast<float>(layer->numberOr("depth", 1));
     for (int copy = 0; copy < 2; ++copy) {
       auto g = engine::newGroup(frame);

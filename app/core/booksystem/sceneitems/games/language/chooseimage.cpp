@@ -148,7 +148,7 @@ void ChooseImage::nextIteration() {
 std::string ChooseImage::word() const {
   if (pObjects.empty() || !gLocalize) return "";
   const auto text = gLocalize->getTranslationFromXML(pObjects.front().pText, pLanguage);
-  return toUpperUtf8(text.value_or(""));
+  return toUpperCase(text.value_or(""));
 }
 
 void ChooseImage::playAudio(const std::optional<std::string>& file) {

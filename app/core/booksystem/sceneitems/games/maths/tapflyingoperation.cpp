@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/helpers.h"
+#include "core/libs/contentbounds.h"
 #include "core/libs/instructions/tap.h"
 #include "core/libs/random.h"
 #include "core/libs/xmlparser.h"
@@ -51,7 +52,7 @@ std::shared_ptr<engine::Group> TapFlyingOperation::build(const std::string& id, 
       pSkeletonFile = item->attrOr("skeletonfile", "");
       pImagesPath = item->attrOr("imagespath", "");
       pFont = item->attrOr("font", "");
-      pFontSize = static_cast<float>(item->numberOr("fontsize", pFontSize));
+      pFontSize = static_cast<float>(boundedNumberOr(*item, "fontsize", pFontSize, 0, kMaxFontSize, kTag));
       pFontWidth = static_cast<float>(item->numberOr("fontwidth", pFontWidth));
       pTextLeft = static_cast<float>(item->numberOr("textleft", 0));
       pTextTop = static_cast<float>(item->numberOr("texttop", 0));

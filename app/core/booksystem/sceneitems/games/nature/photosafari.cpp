@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "core/helpers.h"
+#include "core/libs/contentbounds.h"
 #include "core/libs/instructions/tap.h"
 #include "core/libs/navigationbuttons/backbutton.h"
 #include "core/libs/random.h"
@@ -82,8 +83,7 @@ std::shared_ptr<engine::Group> PhotoSafari::build(const std::string& id, const X
       frame->isVisible = false;
     if (const XmlElement* bg = e->child("background")) {
       layer.picture = engine::newImage(layer.group.get(), resourceFile(elementText(*bg)),
-                                       static_cast<float>(bg->numberOr("width", 0)),
-                                       static_cast<float>(bg->numberOr("height", 0)));
+                                       contentSizeOr(*bg, "width", 0, kTag), contentSizeOr(*bg, "height", 0, kTag));
       if (auto* p = layer.picture.get()) {
         p->x = static_cast<float>(bg->numberOr("left", kFrameW / 2));
         p->y = static_cast<float>(bg->numberOr("top", kFrameH / 2));
@@ -404,8 +404,8 @@ void PhotoSafari::takePhoto(const std::shared_ptr<Animal>& animal) {
   photo->x = at.x;
   photo->y = at.y;
   if (const XmlElement* bg = pItemXML ? pItemXML->child("photobg") : nullptr)
-    engine::newImage(photo, resourceFile(elementText(*bg)), static_cast<float>(bg->numberOr("width", 0)),
-                     static_cast<float>(bg->numberOr("height", 0)));
+    engine::newImage(photo, resourceFile(elementText(*bg)), contentSizeOr(*bg, "width", 0, kTag),
+                     contentSizeOr(*bg, "height", 0, kTag));
   float f = 1;
   if (auto* image = capture.get()) {
     const float iw = std::max(image->width(), 1.f), ih = std::max(image->height(), 1.f);

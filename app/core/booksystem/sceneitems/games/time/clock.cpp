@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/libs/contentbounds.h"
 #include "core/libs/instructions/circulardrag.h"
 #include "core/libs/tablehelper.h"
 #include "core/libs/xmlparser.h"
@@ -55,7 +56,7 @@ std::shared_ptr<engine::Group> Clock::build(const std::string& id, const XmlElem
     engine::log(std::string(kTag) + " - Error: the hour is judged only by the check button, and item " + id +
                 " has none");
   if (const XmlElement* hand = element.child("hourshand"); hand && gameGroup) {
-    const float w = static_cast<float>(hand->numberOr("width", 40)), h = static_cast<float>(hand->numberOr("height", 200));
+    const float w = contentSizeOr(*hand, "width", 40, kTag), h = contentSizeOr(*hand, "height", 200, kTag);
     pPivot = {static_cast<float>(hand->numberOr("left", pFrameWidth / 2)),
               static_cast<float>(hand->numberOr("top", pFrameHeight / 2)) + h / 2};
     pHoursHand.image = engine::newImage(gameGroup, resourceFile(elementText(*hand)), w, h);

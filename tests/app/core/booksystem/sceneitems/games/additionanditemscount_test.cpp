@@ -64,7 +64,7 @@ class AdditionTest : public ItemsTest {
 };
 
 TEST_F(AdditionTest, IsRegisteredUnderItsModuleNameAndWaitsForItsPlayButton) {
-  auto item = newSceneItem("maths.additionanditemscount");
+  auto item = newGameOfModule("maths.additionanditemscount");
   ASSERT_NE(dynamic_cast<AdditionAndItemsCount*>(item.get()), nullptr);
   auto game = make(5, false);
   EXPECT_TRUE(logged("starts only from its play button"));

@@ -119,7 +119,7 @@ class AirplaneRushTest : public ItemsTest {
 };
 
 TEST_F(AirplaneRushTest, IsRegisteredAndBuildsItsScene) {
-  ASSERT_NE(dynamic_cast<AirplaneRush*>(newSceneItem("arcade.airplanerush").get()), nullptr);
+  ASSERT_NE(dynamic_cast<AirplaneRush*>(newGameOfModule("arcade.airplanerush").get()), nullptr);
   auto game = make();
   EXPECT_EQ(game->pScenario.size(), 2u);
   EXPECT_EQ(game->pFishes.size(), 70u);

@@ -85,7 +85,7 @@ TEST(ClockAngles, FromThePivotClockwiseFromStraightUp) {
 }
 
 TEST_F(ClockTest, LetGoTheHandRestsOnTheNearestHour) {
-  ASSERT_NE(dynamic_cast<Clock*>(newSceneItem("time.clock").get()), nullptr);
+  ASSERT_NE(dynamic_cast<Clock*>(newGameOfModule("time.clock").get()), nullptr);
   struct Case {
     float degrees;
     int hour, lastHour;

@@ -86,7 +86,7 @@ class ShoppingTest : public ItemsTest {
 };
 
 TEST_F(ShoppingTest, IsRegisteredUnderItsModuleName) {
-  auto item = newSceneItem("maths.fromlisttocontainers");
+  auto item = newGameOfModule("maths.fromlisttocontainers");
   EXPECT_NE(dynamic_cast<FromListToContainers*>(item.get()), nullptr);
 }
 

@@ -142,7 +142,7 @@ class PenaltiesTest : public ItemsTest {
 };
 
 TEST_F(PenaltiesTest, IsRegisteredAndWaitsForPlay) {
-  ASSERT_NE(dynamic_cast<Penalties*>(newSceneItem("direction.penalties").get()), nullptr);
+  ASSERT_NE(dynamic_cast<Penalties*>(newGameOfModule("direction.penalties").get()), nullptr);
   auto game = make();
   ASSERT_EQ(game->pMarkers.size(), 10u);
   EXPECT_FLOAT_EQ(game->pMarkers[0]->alpha, 0.5f);

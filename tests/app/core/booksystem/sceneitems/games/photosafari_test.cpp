@@ -94,7 +94,7 @@ TEST(SafariChance, StartsAtTenGrowsByFiveToThirtyAndStaysWhenForced) {
 }
 
 TEST_F(SafariTest, FewerThanSevenLayersGiveNoItem) {
-  ASSERT_NE(dynamic_cast<PhotoSafari*>(newSceneItem("nature.photosafari").get()), nullptr);
+  ASSERT_NE(dynamic_cast<PhotoSafari*>(newGameOfModule("nature.photosafari").get()), nullptr);
   for (int n : {1, 6}) {
     clearLogs();
     auto game = make(n);

@@ -179,7 +179,7 @@ class PipesTest : public ItemsTest {
 };
 
 TEST_F(PipesTest, IsRegisteredUnderItsModuleName) {
-  auto item = newSceneItem("direction.pipes");
+  auto item = newGameOfModule("direction.pipes");
   ASSERT_NE(item, nullptr);
   EXPECT_NE(dynamic_cast<Pipes*>(item.get()), nullptr);
 }

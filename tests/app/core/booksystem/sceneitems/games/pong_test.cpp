@@ -84,7 +84,7 @@ class PongTest : public ItemsTest {
 };
 
 TEST_F(PongTest, IsRegisteredAndBuildsItsField) {
-  auto item = newSceneItem("arcade.pong");
+  auto item = newGameOfModule("arcade.pong");
   ASSERT_NE(dynamic_cast<Pong*>(item.get()), nullptr);
   auto game = make();
   ASSERT_TRUE(game->isPlayable());

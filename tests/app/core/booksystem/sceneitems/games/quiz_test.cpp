@@ -56,7 +56,7 @@ class QuizTest : public ItemsTest {
 };
 
 TEST_F(QuizTest, IsRegisteredUnderItsModuleName) {
-  auto item = newSceneItem("sortandclassify.quiz");
+  auto item = newGameOfModule("sortandclassify.quiz");
   EXPECT_NE(dynamic_cast<Quiz*>(item.get()), nullptr);
 }
 

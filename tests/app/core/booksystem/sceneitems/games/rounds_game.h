@@ -97,7 +97,7 @@ class RoundsGame : public GameAbstract {
 };
 
 inline void registerRoundsGame() {
-  registerSceneItemClass(kRoundsModule, [] { return std::make_unique<RoundsGame>(); });
+  registerGameModule(kRoundsModule, [] { return std::make_unique<RoundsGame>(); });
 }
 
 }  // namespace app::testing

@@ -78,7 +78,7 @@ class SeriesTest : public ItemsTest {
 };
 
 TEST_F(SeriesTest, IsRegisteredUnderItsModuleName) {
-  EXPECT_NE(dynamic_cast<Series*>(newSceneItem("maths.series").get()), nullptr);
+  EXPECT_NE(dynamic_cast<Series*>(newGameOfModule("maths.series").get()), nullptr);
 }
 
 TEST_F(SeriesTest, SeriesRepeatsThePatternFromCellOneAndPrefillsIt) {

@@ -59,7 +59,7 @@ class FlyingTest : public ItemsTest {
 };
 
 TEST_F(FlyingTest, StartsItsFirstIterationOnceWithOrWithoutAPlayButton) {
-  ASSERT_NE(dynamic_cast<TapFlyingOperation*>(newSceneItem("maths.tapflyingoperation").get()), nullptr);
+  ASSERT_NE(dynamic_cast<TapFlyingOperation*>(newGameOfModule("maths.tapflyingoperation").get()), nullptr);
   auto game = make();
   game->startGame(std::optional<int>(1));
   EXPECT_EQ(game->pIteration, 1);

@@ -59,7 +59,7 @@ class WoodPuzzleTest : public ItemsTest {
 };
 
 TEST_F(WoodPuzzleTest, IsRegisteredUnderItsModuleName) {
-  EXPECT_NE(dynamic_cast<WoodPuzzle*>(newSceneItem("sortandclassify.woodpuzzle").get()), nullptr);
+  EXPECT_NE(dynamic_cast<WoodPuzzle*>(newGameOfModule("sortandclassify.woodpuzzle").get()), nullptr);
 }
 
 TEST_F(WoodPuzzleTest, DropsSnapOnlyOnTheirOwnPlaceWithin100) {
