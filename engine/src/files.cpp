@@ -55,6 +55,17 @@ bool escapes(const std::string& name) {
   return false;
 }
 
+// Resolved once: relative names are joined to these directories and then
+// resolved again by readers, which must not join a relative base twice.
+std::string absoluteDir(const std::string& dir) {
+  std::error_code ec;
+  fs::path full = fs::absolute(dir, ec);
+  if (ec) return dir;
+  std::string out = full.lexically_normal().string();
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
 std::string errnoText() { return std::strerror(errno); }
 
 std::string parentOf(const std::string& path) {
@@ -67,11 +78,9 @@ std::string parentOf(const std::string& path) {
 }  // namespace
 
 Files::Files(std::string resourceDir, std::string documentsDir, std::string tempDir)
-    : resource_(resourceDir.empty() ? std::string(".") : std::move(resourceDir)),
-      documents_(makeDir(documentsDir.empty() ? defaultDocumentsDir() : std::move(documentsDir), "documents")),
-      temp_(makeDir(tempDir.empty() ? defaultTempDir() : std::move(tempDir), "temporary")) {
-  while (resource_.size() > 1 && resource_.back() == '/') resource_.pop_back();
-}
+    : resource_(absoluteDir(resourceDir.empty() ? std::string(".") : resourceDir)),
+      documents_(makeDir(absoluteDir(documentsDir.empty() ? defaultDocumentsDir() : documentsDir), "documents")),
+      temp_(makeDir(absoluteDir(tempDir.empty() ? defaultTempDir() : tempDir), "temporary")) {}
 
 const std::string& Files::dir(Dir d) const {
   switch (d) {

@@ -29,10 +29,12 @@ class ShellRun : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Exit code of the app with these arguments; stderr goes to `log`.
-  int run(const std::string& args) {
-    const std::string cmd = std::string("'") + NF_APP_EXECUTABLE + "' --documents '" + (dir / "docs").string() +
-                            "' " + args + " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+  // Exit code of the app with these arguments, run from `cwd` when given;
+  // stderr goes to `log`.
+  int run(const std::string& args, const fs::path& cwd = {}) {
+    const std::string cmd = (cwd.empty() ? std::string() : "cd '" + cwd.string() + "' && ") + "'" +
+                            NF_APP_EXECUTABLE + "' --documents '" + (dir / "docs").string() + "' " + args + " >'" +
+                            (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
     const int status = std::system(cmd.c_str());
     std::ifstream f(dir / "err.txt");
     std::stringstream ss;
@@ -139,6 +141,23 @@ TEST_F(ShellRun, CommandLineErrorsExitWithTwo) {
 TEST_F(ShellRun, MissingScriptFails) {
   EXPECT_EQ(run("--headless --script '" + (dir / "none.txt").string() + "'"), 1);
   EXPECT_NE(log.find("[Script] - Error: cannot read"), std::string::npos) << log;
+}
+
+}  // namespace
+
+namespace {
+
+// A relative --resources folder: sounds and pictures are found under it once,
+// not under the folder joined twice.
+TEST_F(ShellRun, ARelativeResourcesFolderIsResolvedOnce) {
+  const fs::path content = fs::path(NF_APP_EXECUTABLE).parent_path().parent_path() / "content";
+  ASSERT_TRUE(fs::is_directory(content)) << content;
+  fs::create_directory_symlink(content, dir / "tree");
+  ASSERT_EQ(run("--headless --debug --resources tree --book nuba --book-scene pipes --quit-after 1500", dir), 0)
+      << log;
+  EXPECT_EQ(log.find("tree/tree"), std::string::npos) << log;
+  EXPECT_EQ(log.find("sound file not found"), std::string::npos) << log;
+  EXPECT_EQ(log.find("cannot"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -181,3 +181,19 @@ TEST_F(FilesTest, MissingAndMalformedJsonAreLoggedWithTheFileName) {
     EXPECT_NE(lines[0].find(c.name), std::string::npos) << lines[0];
   }
 }
+
+// Relative directories are made absolute once, so that a name joined to
+// one and resolved again by a reader (audio, images) is not joined twice.
+TEST_F(FilesTest, RelativeDirectoriesBecomeAbsolute) {
+  const fs::path before = fs::current_path();
+  fs::current_path(root);
+  Files f("res/", "./docs", "tmp");
+  fs::current_path(before);
+  EXPECT_EQ(f.dir(Dir::Resource), (root / "res").string());
+  EXPECT_EQ(f.dir(Dir::Documents), (root / "docs").string());
+  EXPECT_EQ(f.dir(Dir::Temporary), (root / "tmp").string());
+  EXPECT_TRUE(fs::is_directory(root / "docs"));
+  const std::string sound = f.pathFor("resource/common/sound/tap.mp3");
+  EXPECT_EQ(sound, (root / "res/resource/common/sound/tap.mp3").string());
+  EXPECT_EQ(f.pathFor(sound), sound) << "resolved again, it stays";
+}

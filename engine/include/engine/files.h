@@ -14,6 +14,7 @@ class Files {
  public:
   // Empty documentsDir: $XDG_DATA_HOME/nubaandfidrel (or ~/.local/share/...);
   // empty tempDir: nubaandfidrel-<uid> in $TMPDIR (or /tmp). Both are created.
+  // All three are made absolute once, here.
   Files(std::string resourceDir, std::string documentsDir, std::string tempDir);
 
   const std::string& dir(Dir d) const;
