@@ -143,6 +143,31 @@ TEST_F(ShellRun, MissingScriptFails) {
   EXPECT_NE(log.find("[Script] - Error: cannot read"), std::string::npos) << log;
 }
 
+// Every write to /dev/full fails: the frame is not saved, and the run says
+// so and fails, for the final screenshot and for a script's.
+TEST_F(ShellRun, AFailedScreenshotIsLoggedAndFailsTheRun) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const std::string script = write("shot.txt", "wait 100\nscreenshot /dev/full\n");
+  const std::string good = (dir / "good.png").string();
+  struct Case {
+    std::string args, line;
+  };
+  const Case cases[] = {
+      {"--screenshot /dev/full", ""},
+      {"--debug --screenshot /dev/full", "[Resources] - Error: cannot save image: /dev/full"},
+      {"--debug --script '" + script + "' --screenshot '" + good + "'", "[Resources] - Error: cannot save image: /dev/full"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(run("--headless --scene engine.demo --quit-after 300 " + c.args), 1) << log;
+    EXPECT_NE(log.find("[Shell] - Error: a screenshot could not be written"), std::string::npos) << log;
+    if (!c.line.empty()) {
+      EXPECT_NE(log.find(c.line), std::string::npos) << log;
+    }
+  }
+  EXPECT_TRUE(fs::exists(good)) << "the other screenshot is still written";
+}
+
 }  // namespace
 
 namespace {
