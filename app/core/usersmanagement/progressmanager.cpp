@@ -68,11 +68,14 @@ std::string ProgressManager::gameIdOf(const PlayableGame* game) {
 }
 
 void ProgressManager::gameCompleted(PlayableGame* game, std::optional<CompletionData> data) {
-  // The overlay is built at once, so its sticker award sees the game as not
-  // yet completed at its first win.
+  // The award is decided here, before the completion is recorded: the
+  // overlay may be built only later (asked for inside a scene phase).
+  const bool win = !data || !data->defeat;
+  const std::optional<std::string> sticker = win ? giveSticker(game) : std::nullopt;
   engine::SceneOptions options;
   options.params.set("gameitem", game ? game->gameRef() : GameRef());
   if (data) options.params.set("data", *data);
+  if (sticker) options.params.set("sticker", *sticker);
   engine::rt().scenes().showOverlay(kGameCompletedScene, std::move(options));
 
   const std::string gameId = gameIdOf(game);
@@ -129,8 +132,12 @@ std::optional<std::string> ProgressManager::giveSticker(PlayableGame* game) {
   ensureLoaded();
   const std::string gameId = gameIdOf(game);
   std::optional<std::string> sticker;
-  if (!isGameCompleted(gLastSubmenu.value_or("fidrel"), gameId).value_or(false)) {
-    if (!gameId.empty()) sticker = gameId;
+  // The game's own sticker until it is won, whatever defeats came before
+  // (they are recorded as completions too).
+  if (gameId.empty()) {
+    // No game to give a sticker for.
+  } else if (getStickerStatus(gameId) == "TOWIN") {
+    sticker = gameId;
   } else {
     sticker = getNextFreeSticker();
   }

@@ -29,9 +29,11 @@ class ProgressManager {
   void load();
   bool save();
 
-  // Opens the game-completed overlay (parameters `gameitem`, a GameRef, and
-  // `data`, a CompletionData, only when data is given), then records the
-  // completion under gBookManager's book id, a defeat as well as a win.
+  // On a win decides the sticker award first; opens the game-completed
+  // overlay (parameters `gameitem`, a GameRef, `data`, a CompletionData,
+  // only when data is given, and `sticker`, the awarded sticker id, only
+  // when one is); then records the completion under gBookManager's book id,
+  // a defeat as well as a win.
   void gameCompleted(PlayableGame* game, std::optional<CompletionData> data = std::nullopt);
   // Empty ids are "nothing": nothing is recorded.
   void completeGame(const std::string& bookId, const std::string& gameId, std::optional<int> level = std::nullopt);
@@ -41,9 +43,9 @@ class ProgressManager {
   std::optional<bool> isGameCompleted(const std::string& bookId, const std::string& gameId);
   // "TOWIN" for a sticker without status, else "TOPLACE" or "PLACED".
   std::string getStickerStatus(const std::string& stickerId);
-  // The sticker a win earns: the game's own at its first completion, else
-  // the next free one; marked "TOPLACE" unless it has a status. nullopt
-  // when none is left.
+  // The sticker a win earns: the game's own until it has been won (defeats
+  // do not count), else the next free one; marked "TOPLACE" unless it has a
+  // status. nullopt when none is left or there is no game id.
   std::optional<std::string> giveSticker(PlayableGame* game);
   // The next catalogue sticker without `locked`, by the running count.
   std::optional<std::string> getNextFreeSticker();

@@ -57,8 +57,7 @@ class ProgressTest : public testing::CoreFixture {
 
 TEST_F(ProgressTest, TheStickerAwardSequence) {
   inBook("nuba", "pipes");
-  // First win: the overlay asks for the sticker before the completion is stored.
-  EXPECT_EQ(store.giveSticker(&game), "pipes");
+  // First win: the game's own sticker, then the completion.
   store.gameCompleted(&game);
   nlohmann::json expected = {{"stickers", {{"pipes", "TOPLACE"}}}, {"nuba", {{"pipes", {{"completed", true}}}}}};
   EXPECT_EQ(file(), expected);
@@ -76,25 +75,30 @@ TEST_F(ProgressTest, TheStickerAwardSequence) {
   EXPECT_TRUE(logged("[ANALYTICS LOG] - Try to register event\tgame_completed\t{game_id=\"pipes\"}"));
 }
 
-TEST_F(ProgressTest, ADefeatIsRecordedAndItsNextWinGetsAFreeSticker) {
+// Defeats are recorded as completions, but only a win gives the game's own
+// sticker: its first win, however many defeats came before.
+TEST_F(ProgressTest, TheFirstWinAfterDefeatsStillGetsTheGamesOwnSticker) {
   inBook("quibb", "pong");
+  store.gameCompleted(&game, CompletionData{true, std::nullopt});
   store.gameCompleted(&game, CompletionData{true, std::nullopt});
   EXPECT_EQ(store.isGameCompleted("quibb", "pong"), true);
   EXPECT_EQ(store.getStickerStatus("pong"), "TOWIN");
-  EXPECT_EQ(store.giveSticker(&game), "free1");
-  EXPECT_EQ(store.getStickerStatus("pong"), "TOWIN");
+  EXPECT_FALSE(store.pData.contains("givenStickers")) << "a defeat awards nothing";
+  store.gameCompleted(&game);
+  EXPECT_EQ(store.getStickerStatus("pong"), "TOPLACE");
+  EXPECT_FALSE(store.pData.contains("givenStickers"));
+  EXPECT_EQ(store.giveSticker(&game), "free1") << "the next win";
+  EXPECT_EQ(store.getStickerStatus("pong"), "TOPLACE");
 }
 
-TEST_F(ProgressTest, TheStickerRuleLooksAtTheMenuVisitedLast) {
-  // Completed under "nuba", but the rule asks under the last menu, or
-  // "fidrel" before any.
+TEST_F(ProgressTest, TheOwnStickerGoesWithTheGameWhicheverMenuWasVisited) {
+  // Completed (a defeat, say) under "nuba", with no menu visited yet.
   store.completeGame("nuba", "pipes");
   inBook("nuba", "pipes");
   gLastSubmenu.reset();
   EXPECT_EQ(store.giveSticker(&game), "pipes");
-  store.completeGame("fidrel", "safari");
-  book->scene = "safari";
-  EXPECT_EQ(store.giveSticker(&game), "free1");
+  gLastSubmenu = "fidrel";
+  EXPECT_EQ(store.giveSticker(&game), "free1") << "won once, under any menu";
   // A sticker given again keeps its status.
   store.placeSticker("free1");
   store.pData.erase("givenStickers");
@@ -218,20 +222,29 @@ TEST_F(ProgressTest, TheShippedCatalogueHoldsEveryGamesSticker) {
   EXPECT_GE(stickers->child("bases")->count("item"), pages);
 }
 
-// The overlay that gameCompleted opens, registered by name.
+// The overlay that gameCompleted opens, registered by name: notes what it
+// is handed and whether the completion was recorded when it was built.
 class OverlaySpy : public engine::Scene {
  public:
   explicit OverlaySpy(std::vector<std::string>& log) : log(log) {}
   void create(engine::SceneEvent& e) override {
-    GameRef ref = e.params.get<GameRef>("gameitem");
     const CompletionData* data = e.params.find<CompletionData>("data");
     log.push_back(std::string("create ") + (data ? (data->defeat ? "defeat" : "data") : "win"));
-    if (!data && ref) {
-      auto sticker = gProgressManager->giveSticker(ref.get());
-      log.push_back("sticker " + sticker.value_or("none"));
-    }
+    const std::string* sticker = e.params.find<std::string>("sticker");
+    log.push_back("sticker " + (sticker ? *sticker : std::string("none")));
+    const bool recorded = gProgressManager->isGameCompleted("nuba", "pipes").value_or(false);
+    log.push_back(recorded ? "recorded" : "not recorded");
   }
   std::vector<std::string>& log;
+};
+
+// A screen that finishes the game inside its own create phase, where the
+// overlay is only built once the phase returns.
+class FinishingScene : public engine::Scene {
+ public:
+  explicit FinishingScene(PlayableGame& game) : game(game) {}
+  void create(engine::SceneEvent&) override { gProgressManager->gameCompleted(&game); }
+  PlayableGame& game;
 };
 
 TEST_F(ProgressTest, GameCompletedOpensTheOverlayByNameFirst) {
@@ -242,15 +255,34 @@ TEST_F(ProgressTest, GameCompletedOpensTheOverlayByNameFirst) {
   inBook("nuba", "pipes");
   gProgressManager->gameCompleted(&game);
   EXPECT_EQ(scenes.overlayName(), kGameCompletedScene);
-  EXPECT_EQ(events, (std::vector<std::string>{"create win", "sticker pipes"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"create win", "sticker pipes", "not recorded"}));
   EXPECT_EQ(gProgressManager->isGameCompleted("nuba", "pipes"), true);
 
-  // A defeat opens it with its data; the overlay awards nothing.
+  // A defeat opens it with its data; nothing is awarded.
   scenes.hideOverlay();
   runtime->advance(100);
   events.clear();
   gProgressManager->gameCompleted(&game, CompletionData{true, std::nullopt});
-  EXPECT_EQ(events, std::vector<std::string>{"create defeat"});
+  EXPECT_EQ(events, (std::vector<std::string>{"create defeat", "sticker none", "recorded"}));
+}
+
+// Whenever the overlay is built, the first win after a defeat shows the
+// game's own sticker: the award is decided before the completion is stored.
+TEST_F(ProgressTest, TheAwardDoesNotDependOnWhenTheOverlayIsBuilt) {
+  std::vector<std::string> events;
+  auto& scenes = runtime->scenes();
+  scenes.registerScene(kGameCompletedScene, [&] { return std::make_unique<OverlaySpy>(events); });
+  scenes.registerScene("test.finishing", [&] { return std::make_unique<FinishingScene>(game); });
+  gProgressManager = std::make_unique<ProgressManager>();
+  inBook("nuba", "pipes");
+  gProgressManager->completeGame("nuba", "pipes");  // a defeat before
+  scenes.gotoScene("test.finishing");
+  runtime->advance(100);
+  EXPECT_EQ(scenes.overlayName(), kGameCompletedScene);
+  EXPECT_EQ(events, (std::vector<std::string>{"create win", "sticker pipes", "recorded"}))
+      << "built after the completion was stored";
+  EXPECT_EQ(gProgressManager->getStickerStatus("pipes"), "TOPLACE");
+  EXPECT_FALSE(gProgressManager->pData.contains("givenStickers")) << "no free sticker spent";
 }
 
 TEST_F(ProgressTest, WithoutTheOverlayTheCompletionIsStillRecorded) {
