@@ -197,6 +197,26 @@ bool Files::remove(const std::string& path) const {
   return true;
 }
 
+std::optional<nlohmann::json> decodeJson(const std::string& text, int maxDepth, std::string* why) {
+  using Json = nlohmann::json;
+  bool tooDeep = false;
+  // The reader keeps its own stack, so depth costs it nothing: refuse deep
+  // values as they start (and skip their contents) instead of building them.
+  const Json::parser_callback_t bound = [&](int depth, Json::parse_event_t event, Json&) {
+    const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+    if (opens && depth >= maxDepth) tooDeep = true;
+    return !tooDeep;
+  };
+  try {
+    Json value = Json::parse(text, bound);
+    if (!tooDeep) return value;
+    if (why) *why = "nested deeper than " + std::to_string(maxDepth);
+  } catch (const Json::exception& e) {
+    if (why) *why = e.what();
+  }
+  return std::nullopt;
+}
+
 std::optional<nlohmann::json> Files::loadJson(const std::string& name, Dir d) const {
   const std::string path = pathFor(name, d);
   if (path.empty()) return std::nullopt;
@@ -205,12 +225,29 @@ std::optional<nlohmann::json> Files::loadJson(const std::string& name, Dir d) co
     log("[Files] - Error: cannot read " + path);
     return std::nullopt;
   }
-  try {
-    return nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::exception& e) {
-    log("[Files] - Error: malformed JSON in " + path + ": " + e.what());
-    return std::nullopt;
+  std::string why;
+  auto value = decodeJson(*text, kMaxJsonDepth, &why);
+  if (!value) log("[Files] - Error: malformed JSON in " + path + ": " + why);
+  return value;
+}
+
+int Files::removeStaleTemporaries(const std::string& path) const {
+  if (path.empty()) return 0;
+  const fs::path target(path);
+  // writeAtomic's names: the target's, ".tmp-" and mkstemp's six characters.
+  const std::string prefix = target.filename().string() + ".tmp-";
+  std::error_code ec;
+  int removed = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(target.parent_path(), ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::error_code regular;
+    if (!e.is_regular_file(regular)) continue;
+    if (remove(e.path().string())) ++removed;
   }
+  if (removed > 0)
+    log("[Files] - removed " + std::to_string(removed) + " temporary file(s) left by an interrupted save of " + path);
+  return removed;
 }
 
 bool Files::saveJson(const std::string& name, const nlohmann::json& value, Dir d) const {
