@@ -185,4 +185,38 @@ TEST_F(ShellRun, ARelativeResourcesFolderIsResolvedOnce) {
   EXPECT_EQ(log.find("cannot"), std::string::npos) << log;
 }
 
+// Documents left by crashes and hostile files, through the binary: a
+// progress file nested 100,000 deep is kept aside, temporary files of
+// interrupted saves go, and files that cannot be read (folders in their
+// place) are left alone without a crash.
+TEST_F(ShellRun, HostileDocumentsAreKeptAsideRemovedOrLeftAlone) {
+  const fs::path docs = dir / "docs";
+  fs::create_directories(docs);
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  std::ofstream(docs / "usersdata.json") << deep;
+  for (const char* name : {"options.cfg.tmp-Ab12Cd", "usersdata.json.tmp-xY34zW", "usersdata.json.tmp-Qq0000"})
+    std::ofstream(docs / name) << "half";
+  std::ofstream(docs / "notes.tmp-Ab12Cd") << "not ours";
+  ASSERT_EQ(run("--headless --debug --quit-after 300"), 0) << log;
+  EXPECT_NE(log.find("usersdata.json does not decode; kept as"), std::string::npos) << log;
+  std::ifstream kept(docs / "usersdata.json.bad");
+  std::stringstream keptText;
+  keptText << kept.rdbuf();
+  EXPECT_EQ(keptText.str(), deep);
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(docs)) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"options.cfg", "usersdata.json.bad", "notes.tmp-Ab12Cd"}));
+
+  fs::remove_all(docs);
+  fs::create_directories(docs / "usersdata.json");
+  fs::create_directories(docs / "options.cfg");
+  ASSERT_EQ(run("--headless --debug --lang de --quit-after 300"), 0) << log;
+  EXPECT_NE(log.find("[Config] - Error: the options file options.cfg exists but cannot be read"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("usersdata.json exists but cannot be read"), std::string::npos) << log;
+  EXPECT_TRUE(fs::is_directory(docs / "usersdata.json"));
+  EXPECT_TRUE(fs::is_directory(docs / "options.cfg"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(docs), fs::directory_iterator()), 2);
+}
+
 }  // namespace

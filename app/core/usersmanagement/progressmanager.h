@@ -15,6 +15,11 @@ namespace app {
 inline constexpr const char* kProgressFileName = "usersdata.json";
 inline constexpr const char* kStickerCatalogue = "resource/album/stickers.xml";
 inline constexpr const char* kGameCompletedScene = "scenes.gamecompleted";
+inline constexpr int kKeptBadFiles = 5;  // usersdata.json.bad, .bad.1 to .bad.4
+
+// The record of a progress file's text, or nullopt when it is not one: not
+// JSON, nested deeper than the format, or holding a value of the wrong type.
+std::optional<nlohmann::json> decodeProgress(const std::string& text);
 
 class ProgressManager {
  public:
@@ -24,9 +29,12 @@ class ProgressManager {
 
   bool isLoaded() const { return loaded_; }
   // Reads the progress file; absent gives an empty record. A file that does
-  // not decode is kept beside it as "usersdata.json.bad" and the record
-  // starts empty.
+  // not decode (decodeProgress) is kept beside it as "usersdata.json.bad",
+  // or ".bad.1" and on when that is taken, and the record starts empty.
+  // A file that exists but cannot be read, or cannot be kept aside, is left
+  // alone: the record starts empty and is not saved this run.
   void load();
+  // False when not written (or not to be written this run).
   bool save();
 
   // On a win decides the sticker award first; opens the game-completed
@@ -57,7 +65,9 @@ class ProgressManager {
 
  private:
   void ensureLoaded();
+  void keepAside(const std::string& path);
   bool loaded_ = false;
+  bool saveBlocked_ = false;
 };
 
 }  // namespace app

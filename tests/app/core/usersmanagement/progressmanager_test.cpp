@@ -162,15 +162,37 @@ TEST_F(ProgressTest, LoadsLazilyAndRoundTrips) {
   EXPECT_EQ(documents(), std::vector<std::string>{kProgressFileName});  // no temporary file left
 }
 
+// Nested arrays, deeper than any progress file can be.
+std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// Not JSON, not a record, nested deeper than the format or holding a value
+// of the wrong type: the file does not decode and is kept aside whole.
 TEST_F(ProgressTest, AnUndecodableFileIsKeptAsBad) {
-  for (const std::string body : {"{\"nuba\": {\"pipes\": ", "[1, 2, 3]", "\"text\"", ""}) {
+  const std::string bodies[] = {
+      "{\"nuba\": {\"pipes\": ",
+      "[1, 2, 3]",
+      "\"text\"",
+      "",
+      "{\"nuba\": {\"pipes\": {\"completed\": true}}, \"x\": " + nested(100000) + "}",
+      nested(100000),
+      "{\"nuba\": {\"pipes\": {\"completed\": true, \"more\": [1]}}}",
+      "{\"nuba\": 5}",
+      "{\"nuba\": {\"pipes\": 1}}",
+      "{\"nuba\": {\"pipes\": {\"completed\": \"yes\"}}}",
+      "{\"nuba\": {\"pipes\": {\"level\": \"3\"}}}",
+      "{\"stickers\": \"x\"}",
+      "{\"stickers\": {\"pipes\": 1}}",
+      "{\"givenStickers\": \"y\"}",
+  };
+  for (const std::string& body : bodies) {
+    SCOPED_TRACE(body.substr(0, 80));
     std::filesystem::remove(doc(std::string(kProgressFileName) + ".bad"));
     write(doc(kProgressFileName), body);
     lines.clear();
     ProgressManager p;
     p.load();
-    EXPECT_EQ(p.pData, nlohmann::json::object()) << body;
-    EXPECT_TRUE(logged("kept as")) << body;
+    EXPECT_EQ(p.pData, nlohmann::json::object());
+    EXPECT_TRUE(logged("kept as"));
     EXPECT_EQ(read(doc(std::string(kProgressFileName) + ".bad")), body);
     EXPECT_FALSE(std::filesystem::exists(doc(kProgressFileName)));
     p.completeGame("nuba", "pipes");
@@ -178,18 +200,63 @@ TEST_F(ProgressTest, AnUndecodableFileIsKeptAsBad) {
   }
 }
 
-TEST_F(ProgressTest, MembersOfTheWrongKindAreReplacedNotFatal) {
-  write(doc(kProgressFileName), R"({"nuba": 5, "stickers": "x", "givenStickers": "y", "brindo": {"series": 1}})");
-  EXPECT_EQ(store.isGameCompleted("nuba", "pipes"), false);
-  EXPECT_EQ(store.isGameCompleted("brindo", "series"), false);
-  EXPECT_EQ(store.getGameLevel("brindo", "series"), 0);
-  EXPECT_EQ(store.getStickerStatus("pipes"), "TOWIN");
-  store.completeGame("nuba", "pipes", 2);
-  EXPECT_EQ(store.getGameLevel("nuba", "pipes"), 2);
-  EXPECT_EQ(store.getNextFreeSticker(), "free1");
-  inBook("nuba", "trafficlights");
-  EXPECT_EQ(store.giveSticker(&game), "trafficlights");
-  EXPECT_EQ(store.getStickerStatus("trafficlights"), "TOPLACE");
+TEST_F(ProgressTest, EveryShapeTheStoreWritesDecodes) {
+  const char* body = R"({"nuba": {"pipes": {"completed": true, "level": 3}, "other": {}}, "fidrel": {},
+                         "stickers": {"pipes": "TOPLACE", "free1": "PLACED"}, "givenStickers": 2})";
+  write(doc(kProgressFileName), body);
+  store.load();
+  EXPECT_EQ(store.pData, nlohmann::json::parse(body));
+  EXPECT_EQ(store.getGameLevel("nuba", "pipes"), 3);
+  EXPECT_EQ(documents(), std::vector<std::string>{kProgressFileName});
+}
+
+// Each undecodable file is kept, a few at most; past them the file is left
+// where it is and nothing is saved over it.
+TEST_F(ProgressTest, EachUndecodableFileIsKeptInItsOwnPlace) {
+  const std::string bad = std::string(kProgressFileName) + ".bad";
+  std::vector<std::string> kept;
+  for (int i = 0; i < kKeptBadFiles; ++i) {
+    const std::string body = "broken " + std::to_string(i);
+    write(doc(kProgressFileName), body);
+    ProgressManager p;
+    p.load();
+    kept.push_back(i == 0 ? bad : bad + "." + std::to_string(i));
+    EXPECT_EQ(read(doc(kept.back())), body) << kept.back();
+    EXPECT_TRUE(logged("kept as " + doc(kept.back()).string() + ","));
+    EXPECT_TRUE(p.save());
+  }
+  write(doc(kProgressFileName), "broken again");
+  lines.clear();
+  ProgressManager p;
+  p.load();
+  EXPECT_TRUE(logged("it cannot be kept aside, so it is left as it is and progress is not saved this run"));
+  inBook("nuba", "pipes");
+  p.completeGame("nuba", "pipes");
+  EXPECT_FALSE(p.save());
+  EXPECT_EQ(read(doc(kProgressFileName)), "broken again");
+  for (int i = 0; i < kKeptBadFiles; ++i) EXPECT_EQ(read(doc(kept[i])), "broken " + std::to_string(i));
+  EXPECT_EQ(documents().size(), static_cast<size_t>(kKeptBadFiles) + 1);
+}
+
+// A file that exists but cannot be read is not corrupt: logged, left where
+// it is and not saved over. A folder in its place stands for it where
+// permissions do not stop reads (as root); mode 000 is the same case.
+TEST_F(ProgressTest, AFileThatCannotBeReadIsLeftAloneAndNotSavedOver) {
+  const std::string body = R"({"nuba": {"pipes": {"completed": true}}})";
+  for (Unreadable way : kUnreadableWays) {
+    SCOPED_TRACE(way == Unreadable::Folder ? "a folder in its place" : "no read permission");
+    if (!makeUnreadable(doc(kProgressFileName), body, way)) continue;
+    lines.clear();
+    ProgressManager p;
+    p.load();
+    EXPECT_TRUE(logged("usersdata.json exists but cannot be read; it is left as it is and progress is not saved"));
+    inBook("nuba", "pipes");
+    p.gameCompleted(&game);
+    EXPECT_EQ(p.isGameCompleted("nuba", "pipes"), true) << "the run keeps its progress";
+    EXPECT_FALSE(p.save());
+    EXPECT_EQ(documents(), std::vector<std::string>{kProgressFileName}) << "nothing moved, nothing beside it";
+    expectUnreadableKept(doc(kProgressFileName), body, way);
+  }
 }
 
 TEST_F(ProgressTest, NoCatalogueMeansNoFreeSticker) {
