@@ -21,7 +21,7 @@ namespace app {
 
 void startApp(const StartOptions& options) {
   if (options.registerScenes) registerAppScenes(engine::rt().scenes());
-  coreInit();
+  coreInit(options.seed);
   appInit({options.debug, options.language});
   gBookManager = std::make_unique<BookManager>();
   gSoundInstructions.clear();

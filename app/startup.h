@@ -2,6 +2,8 @@
 // The app's start-up on the current runtime: the core set-up, the
 // application set-up, an empty book manager, then the first screen with a
 // 300 ms fade. stopApp releases the services while the runtime still exists.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "config.h"
@@ -12,6 +14,7 @@ struct StartOptions {
   bool debug = false;      // keep logging on (gConfig's pDebugMode)
   std::string language;    // empty: the options file's
   std::string firstScene;  // empty: the splash screen this device opens on
+  std::optional<std::uint32_t> seed;  // empty: the clock seeds the random generator
   bool registerScenes = true;  // false: the caller registered the screens it wants
   // Development: with both set, start-up loads the book of this character
   // and goes to this scene of it instead of the first screen; the

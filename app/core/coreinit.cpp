@@ -9,12 +9,12 @@
 
 namespace app {
 
-void coreInit() {
+void coreInit(std::optional<std::uint32_t> seed) {
   engine::Runtime& runtime = engine::rt();
   runtime.system().setIdleTimer(false);
   runtime.system().setStatusBarHidden(true);
   runtime.input().setTiltInterval(1000.0 / 30);
-  seedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
+  seedRandom(seed ? *seed : static_cast<std::uint32_t>(std::time(nullptr)));
   // The first draws after seeding from nearby clocks are alike: drop two.
   rng()();
   rng()();

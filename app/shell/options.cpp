@@ -1,5 +1,7 @@
 #include "shell/options.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -25,6 +27,16 @@ bool parseMs(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
   return *end == '\0' && std::isfinite(out) && out >= 0;
+}
+
+bool parseSeed(const std::string& s, std::uint32_t& out) {
+  if (s.empty() || !std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+  if (*end != '\0' || errno == ERANGE || v > 0xFFFFFFFFull) return false;
+  out = static_cast<std::uint32_t>(v);
+  return true;
 }
 
 }  // namespace
@@ -73,6 +85,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       if (takeValue() && !parseMs(value, o.quitAfterMs))
         r.error = "bad time \"" + value + "\" for --quit-after (milliseconds)";
     }
+    else if (name == "--seed") {
+      std::uint32_t seed = 0;
+      if (takeValue()) {
+        if (parseSeed(value, seed))
+          o.seed = seed;
+        else
+          r.error = "bad seed \"" + value + "\" for --seed (a whole number from 0 to 4294967295)";
+      }
+    }
     else if (name == "--resources") text(o.resources);
     else if (name == "--documents") text(o.documents);
     else if (name == "--lang") text(o.lang);
@@ -108,6 +129,7 @@ std::string usage() {
          "  --script FILE      replay timed input from FILE (see docs/script-format.md)\n"
          "  --screenshot FILE  save the last frame as PNG at exit\n"
          "  --quit-after MS    quit after MS milliseconds (virtual time when headless)\n"
+         "  --seed N           seed the random generator with N instead of the clock (replayable runs)\n"
          "  --debug            debug mode: log lines stay on standard error after start-up\n"
          "  --help             this text\n";
 }

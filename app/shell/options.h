@@ -1,5 +1,7 @@
 #pragma once
 // The command line of nubaandfidrel.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@ struct Options {
   std::string script;
   std::string screenshot;
   double quitAfterMs = -1;  // < 0: none
+  // Development: seed the random generator with this instead of the clock,
+  // so that a scripted run plays the same game every time.
+  std::optional<std::uint32_t> seed;
   bool debug = false;
   bool help = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/demo_scene.h"
 #include "engine/log.h"
 #include "engine/loop.h"
+#include "engine/particles.h"
 #include "engine/platform.h"
 #include "engine/runtime.h"
 #include "engine/scenes.h"
@@ -61,6 +62,10 @@ int run(const Options& o) {
   so.firstScene = o.scene;
   so.book = o.book;
   so.bookScene = o.bookScene;
+  so.seed = o.seed;
+  // Particle bursts draw from the engine's own seed source: seed it too, so
+  // that the frames of a replayed run are the same.
+  if (o.seed) engine::setParticleSeed(*o.seed);
   app::startApp(so);
 
   engine::LoopOptions lo;

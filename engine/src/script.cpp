@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -53,14 +54,31 @@ bool integer(const std::string& s, int& out) {
   return true;
 }
 
+// Bounds on script times, so that a typo cannot stall a run for ever or
+// make a drag of millions of moves.
+constexpr double kMaxWaitMs = 24 * 3600 * 1000.0;
+constexpr double kMaxDragMs = 10 * 60 * 1000.0;
+constexpr int kMaxFingerTaps = 10;
+// The touch id of "fingertap": far from the small ids scripts use by hand.
+constexpr int kFingerTapId = 1000000;
+
+double clampTime(double ms, double max, const std::string& where) {
+  if (ms <= max) return ms;
+  std::ostringstream m;
+  m << "[Script] - Error: " << where << ": time " << ms << " too large, clamped to " << static_cast<long long>(max);
+  log(m.str());
+  return max;
+}
+
 bool isTouchPhase(const std::string& p) {
   return p == "began" || p == "moved" || p == "ended" || p == "cancelled";
 }
 
 // Parses one line's words into commands at time `now`; returns an error
 // message or "". `now` moves on for waits and drags.
-std::string parseLine(const std::vector<std::string>& w, const std::string& rest, double& now,
-                      ScriptCommand base, std::vector<ScriptCommand>& out) {
+// `where` is "NAME:LINE" for log lines.
+std::string parseLine(const std::vector<std::string>& w, const std::string& rest, const std::string& where,
+                      double& now, ScriptCommand base, std::vector<ScriptCommand>& out) {
   const std::string& cmd = w[0];
   const size_t n = w.size() - 1;
   base.at = now;
@@ -71,7 +89,7 @@ std::string parseLine(const std::vector<std::string>& w, const std::string& rest
     if (auto e = expect(1, 1, "wait MS"); !e.empty()) return e;
     double ms;
     if (!number(w[1], ms) || ms < 0) return "bad time \"" + w[1] + "\"";
-    now += ms;
+    now += clampTime(ms, kMaxWaitMs, where);
     return "";
   }
   if (cmd == "touch") {
@@ -93,6 +111,7 @@ std::string parseLine(const std::vector<std::string>& w, const std::string& rest
     if (!number(w[2], x1) || !number(w[3], y1) || !number(w[4], x2) || !number(w[5], y2))
       return "bad position";
     if (n == 6 && (!number(w[6], ms) || ms < 0)) return "bad time \"" + w[6] + "\"";
+    ms = clampTime(ms, kMaxDragMs, where);
     base.kind = Kind::Touch;
     base.id = id;
     // One move per frame between the end points.
@@ -106,6 +125,28 @@ std::string parseLine(const std::vector<std::string>& w, const std::string& rest
       out.push_back(base);
     }
     now += ms;
+    return "";
+  }
+  if (cmd == "fingertap") {
+    if (auto e = expect(2, 3, "fingertap X Y [N]"); !e.empty()) return e;
+    int count = 1;
+    if (!number(w[1], base.x) || !number(w[2], base.y)) return "bad position";
+    if (n == 3 && (!integer(w[3], count) || count < 1 || count > kMaxFingerTaps))
+      return "bad tap count \"" + w[3] + "\"";
+    // Down on one frame, up on the next: the input makes the tap event (and
+    // counts quick taps in a row) as it does for a real finger.
+    base.kind = Kind::Touch;
+    base.id = kFingerTapId;
+    for (int i = 0; i < count; ++i) {
+      base.phase = "began";
+      base.at = now;
+      out.push_back(base);
+      base.phase = "ended";
+      base.at = now + kFrameMs;
+      out.push_back(base);
+      now += 2 * kFrameMs;
+    }
+    now -= kFrameMs;
     return "";
   }
   if (cmd == "tap") {
@@ -181,7 +222,7 @@ Script Script::parse(const std::string& text, const std::string& name) {
     ScriptCommand base;
     base.line = lineNo;
     const size_t before = s.commands.size();
-    const std::string error = parseLine(words, rest, now, base, s.commands);
+    const std::string error = parseLine(words, rest, name + ":" + std::to_string(lineNo), now, base, s.commands);
     if (!error.empty()) {
       s.commands.resize(before);
       ++s.errors;
@@ -194,8 +235,12 @@ Script Script::parse(const std::string& text, const std::string& name) {
 }
 
 std::optional<Script> Script::load(const std::string& path) {
+  // A folder opens as a stream and reads as an empty script: refuse it
+  // like a missing file.
+  std::error_code ec;
+  const bool folder = std::filesystem::is_directory(path, ec);
   std::ifstream f(path, std::ios::binary);
-  if (!f) {
+  if (folder || !f) {
     log("[Script] - Error: cannot read " + path);
     return std::nullopt;
   }

@@ -37,6 +37,14 @@ TEST(ShellOptions, Table) {
       // A later value wins.
       {{"--lang", "en", "--lang", "fr"}, [](const Options& o) { return o.lang == "fr"; }, nullptr},
 
+      {{}, [](const Options& o) { return !o.seed; }, nullptr},
+      {{"--seed", "7"}, [](const Options& o) { return o.seed == 7u; }, nullptr},
+      {{"--seed=4294967295"}, [](const Options& o) { return o.seed == 4294967295u; }, nullptr},
+      {{"--seed", "4294967296"}, nullptr, "bad seed"},
+      {{"--seed", "-1"}, nullptr, "bad seed"},
+      {{"--seed", "7x"}, nullptr, "bad seed"},
+      {{"--seed"}, nullptr, "--seed needs a value"},
+
       {{"--fullscreen"}, nullptr, "unknown option \"--fullscreen\""},
       {{"stray"}, nullptr, "unknown option \"stray\""},
       {{"--headless", "-x"}, nullptr, "unknown option \"-x\""},
@@ -74,7 +82,7 @@ TEST(ShellOptions, Table) {
 TEST(ShellOptions, UsageListsEveryOption) {
   const std::string u = app::shell::usage();
   for (const char* opt : {"--headless", "--window", "--resources", "--documents", "--lang", "--platform",
-                          "--device-id", "--scene", "--book", "--book-scene", "--script", "--screenshot", "--quit-after", "--debug", "--help"})
+                          "--device-id", "--scene", "--book", "--book-scene", "--script", "--screenshot", "--quit-after", "--seed", "--debug", "--help"})
     EXPECT_NE(u.find(opt), std::string::npos) << opt;
 }
 

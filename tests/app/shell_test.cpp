@@ -138,9 +138,31 @@ TEST_F(ShellRun, CommandLineErrorsExitWithTwo) {
   EXPECT_EQ(run("--help"), 0);
 }
 
-TEST_F(ShellRun, MissingScriptFails) {
-  EXPECT_EQ(run("--headless --script '" + (dir / "none.txt").string() + "'"), 1);
-  EXPECT_NE(log.find("[Script] - Error: cannot read"), std::string::npos) << log;
+TEST_F(ShellRun, MissingOrFolderScriptFails) {
+  for (const fs::path& script : {dir / "none.txt", dir}) {
+    SCOPED_TRACE(script);
+    EXPECT_EQ(run("--headless --quit-after 100 --script '" + script.string() + "'"), 1);
+    EXPECT_NE(log.find("[Script] - Error: cannot read"), std::string::npos) << log;
+  }
+}
+
+TEST_F(ShellRun, SameSeedSameFrames) {
+  // The splash screens draw nothing random; the demo's star burst does.
+  const std::string script = write("burst.txt", "wait 400\nfingertap 330 680\nwait 150\n");
+  auto shot = [&](const std::string& name, const std::string& seed) {
+    const std::string png = (dir / name).string();
+    EXPECT_EQ(run("--headless --scene engine.demo --seed " + seed + " --script '" + script + "' --screenshot '" +
+                  png + "'"),
+              0)
+        << log;
+    Png img;
+    EXPECT_TRUE(engine::loadImageFile(png, img.w, img.h, img.rgba));
+    return img.rgba;
+  };
+  const auto a = shot("a.png", "7"), b = shot("b.png", "7"), c = shot("c.png", "8");
+  ASSERT_FALSE(a.empty());
+  EXPECT_TRUE(a == b) << "the same seed draws the same frame";
+  EXPECT_FALSE(a == c) << "another seed draws another burst";
 }
 
 // Every write to /dev/full fails: the frame is not saved, and the run says

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -119,11 +120,52 @@ TEST(ScriptParse, BadLinesAreLoggedWithTheirNumberAndSkipped) {
   EXPECT_EQ(s.commands[1].line, 13);
 }
 
-TEST(ScriptParse, MissingFileIsLogged) {
+TEST(ScriptParse, MissingFileAndFolderAreLogged) {
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  for (const std::string& path : {std::string("/nonexistent/script.txt"), folder}) {
+    SCOPED_TRACE(path);
+    LogCapture log;
+    EXPECT_FALSE(Script::load(path).has_value());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("cannot read " + path), std::string::npos) << log.lines[0];
+  }
+}
+
+TEST(ScriptParse, HugeTimesAreClampedAndLogged) {
   LogCapture log;
-  EXPECT_FALSE(Script::load("/nonexistent/script.txt").has_value());
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].find("/nonexistent/script.txt"), std::string::npos);
+  // 1e300 does not fit an int frame count; two of them would overflow to infinity.
+  Script s = Script::parse("wait 1e300\nwait 1e300\ndrag 1 0 0 10 10 1e300\ntouch 1 began 0 0", "big.txt");
+  EXPECT_EQ(s.errors, 0);
+  ASSERT_EQ(log.lines.size(), 3u);
+  EXPECT_NE(log.lines[0].find("[Script] - Error: big.txt:1: time 1e+300 too large, clamped to 86400000"),
+            std::string::npos)
+      << log.lines[0];
+  EXPECT_NE(log.lines[2].find("big.txt:3:"), std::string::npos) << log.lines[2];
+  const double day = 24 * 3600 * 1000.0, tenMinutes = 600000;
+  ASSERT_FALSE(s.commands.empty());
+  EXPECT_DOUBLE_EQ(s.commands.front().at, 2 * day);  // the drag's began
+  EXPECT_DOUBLE_EQ(s.commands.back().at, 2 * day + tenMinutes);
+  EXPECT_EQ(s.commands.size(), 1 + static_cast<size_t>(std::ceil(tenMinutes / engine::kFrameMs)) + 1);
+}
+
+TEST(ScriptParse, FingerTapIsABeganAndAnEndedAFrameApart) {
+  Script s = Script::parse("wait 100\nfingertap 10 20 2\nkey a\nfingertap 5 6");
+  ASSERT_EQ(s.commands.size(), 7u);
+  const char* phases[] = {"began", "ended", "began", "ended"};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(s.commands[i].kind, Kind::Touch);
+    EXPECT_EQ(s.commands[i].phase, phases[i]);
+    EXPECT_DOUBLE_EQ(s.commands[i].at, 100 + i * engine::kFrameMs);
+    EXPECT_FLOAT_EQ(s.commands[i].x, 10);
+    EXPECT_FLOAT_EQ(s.commands[i].y, 20);
+  }
+  // Later commands come after the last "ended".
+  EXPECT_DOUBLE_EQ(s.commands[4].at, 100 + 3 * engine::kFrameMs);
+  EXPECT_DOUBLE_EQ(s.commands[6].at, 100 + 4 * engine::kFrameMs);
+  EXPECT_DOUBLE_EQ(s.length, 100 + 4 * engine::kFrameMs);
+  LogCapture log;
+  EXPECT_EQ(Script::parse("fingertap 1\nfingertap 1 2 0\nfingertap 1 2 11\nfingertap a 2").errors, 4);
 }
 
 TEST(ScriptParse, DesignToContent) {
@@ -216,6 +258,22 @@ TEST_F(ScriptPlay, EventsFireOnTheFirstFrameAtOrAfterTheirTime) {
   EXPECT_FLOAT_EQ(seen[6].x, 12);
   EXPECT_FLOAT_EQ(seen[6].y, 10);
   EXPECT_TRUE(p.done(rt->now()));
+}
+
+TEST_F(ScriptPlay, FingerTapMakesTheTouchPhasesAndTheTapEvent) {
+  engine::ScriptPlayer p(Script::parse("fingertap 11 115\nwait 1000\nfingertap 11 115 2"));
+  play(p, 1200);
+  std::vector<std::string> what;
+  for (const auto& s : seen) what.push_back(s.what);
+  const std::vector<std::string> want = {
+      "touch began 1000000", "touch ended 1000000", "tap 1",                         // one tap
+      "touch began 1000000", "touch ended 1000000", "tap 1",                         // then a double tap
+      "touch began 1000000", "touch ended 1000000", "tap 2"};
+  EXPECT_EQ(what, want);
+  ASSERT_EQ(seen.size(), want.size());
+  EXPECT_NEAR(seen[1].at, engine::kFrameMs, 0.01);
+  EXPECT_FLOAT_EQ(seen[2].x, 12);
+  EXPECT_FLOAT_EQ(seen[2].y, 10);
 }
 
 TEST_F(ScriptPlay, TimesCountFromTheStartOfTheScript) {
