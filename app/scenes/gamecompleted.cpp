@@ -83,12 +83,8 @@ void GameCompleted::create(engine::SceneEvent& e) {
   const float cx = area.width / 2, cy = area.height / 2, bottom = area.height;
   engine::Group* root = view();
 
-  pVeil = engine::newRect(root, cx, cy, area.width, area.height);
-  pVeil->setFillColor(1, 1, 1);
-  pVeil->alpha = kVeilAlpha;
+  pVeil = newVeil(root, cx, cy, area.width, area.height, kVeilAlpha);
   pVeil->name = "veil";
-  pVeil->addEventListener("touch", [](engine::Event&) { return true; });
-  pVeil->addEventListener("tap", [](engine::Event&) { return true; });
 
   pConfettiLayer = engine::newGroup(root);
   pConfettiLayer->name = "confetti";
@@ -116,7 +112,8 @@ void GameCompleted::create(engine::SceneEvent& e) {
       pSticker->xScale = pSticker->yScale = 0.0001f;
       pSticker->isVisible = false;
     } else {
-      engine::log(std::string(kTag) + " - Error: the sticker is not in the catalogue: " + *awarded);
+      // A game may have no sticker of its own; the overlay then shows none.
+      engine::log(std::string(kTag) + " - No sticker in the catalogue for: " + *awarded);
     }
   }
   for (int i = 0; i < kFirstConfetti; ++i) pConfetti.addPiece();

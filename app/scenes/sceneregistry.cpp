@@ -8,6 +8,8 @@ void registerAppScenes(engine::SceneManager& scenes) {
   registerMenuScenes(scenes);
   registerAlbumScene(scenes);
   registerGameCompletedScene(scenes);
+  registerSpecialGameScenes(scenes);
+  registerGameOverPopupScene(scenes);
 }
 
 }  // namespace app

@@ -13,5 +13,7 @@ void registerStartScenes(engine::SceneManager& scenes);       // splash screens,
 void registerMenuScenes(engine::SceneManager& scenes);        // character menus, parental gate, popup
 void registerAlbumScene(engine::SceneManager& scenes);        // sticker album
 void registerGameCompletedScene(engine::SceneManager& scenes);  // game-completed overlay
+void registerSpecialGameScenes(engine::SceneManager& scenes);   // standalone games, their choosers, re-entry
+void registerGameOverPopupScene(engine::SceneManager& scenes);  // game-over overlay
 
 }  // namespace app

@@ -171,16 +171,24 @@ bool EngineTest::compareWithReference(const std::string& pngPath, double toleran
                   << " (frame saved as " << screenshot(actualName) << ")";
     return false;
   }
+  const std::string why = meanDifference(expected, frame_, w, h, tolerance);
+  if (!why.empty())
+    ADD_FAILURE() << "frame differs from " << ref << ": " << why << " (frame saved as " << screenshot(actualName) << ")";
+  return why.empty();
+}
+
+std::string meanDifference(const std::vector<std::uint8_t>& expected, const std::vector<std::uint8_t>& actual,
+                           int width, int height, double tolerance) {
   double sum[4] = {0, 0, 0, 0};
-  for (size_t i = 0; i < expected.size(); ++i) sum[i % 4] += std::abs(int(expected[i]) - int(frame_[i]));
-  const double n = static_cast<double>(w) * h;
-  bool ok = true;
+  for (size_t i = 0; i < expected.size() && i < actual.size(); ++i)
+    sum[i % 4] += std::abs(int(expected[i]) - int(actual[i]));
+  const double n = static_cast<double>(width) * height;
+  bool ok = expected.size() == actual.size();
   for (double s : sum) ok = ok && s / n <= tolerance;
-  if (!ok)
-    ADD_FAILURE() << "frame differs from " << ref << ": mean difference r " << sum[0] / n << " g " << sum[1] / n
-                  << " b " << sum[2] / n << " a " << sum[3] / n << " (tolerance " << tolerance << "; frame saved as "
-                  << screenshot(actualName) << ")";
-  return ok;
+  if (ok) return {};
+  return "mean difference r " + std::to_string(sum[0] / n) + " g " + std::to_string(sum[1] / n) + " b " +
+         std::to_string(sum[2] / n) + " a " + std::to_string(sum[3] / n) + " (tolerance " + std::to_string(tolerance) +
+         ")";
 }
 
 int EngineTest::countLogs(std::string_view s) const {

@@ -24,6 +24,11 @@ void PrintTo(const Pixel& p, std::ostream* os);
 // Whether every channel is within `tolerance` (0..255) of the expected one.
 bool near(const Pixel& actual, const Pixel& expected, int tolerance = 3);
 
+// Empty when the mean absolute difference per channel of two RGBA pictures
+// of the same size stays within `tolerance`; else what differs.
+std::string meanDifference(const std::vector<std::uint8_t>& expected, const std::vector<std::uint8_t>& actual,
+                           int width, int height, double tolerance);
+
 class EngineTest : public ::testing::Test {
  protected:
   // contentDir becomes the runtime's resource directory.

@@ -95,6 +95,15 @@ engine::Ref<ElasticButton> newElasticButton(const std::string& file, float width
   return newElasticButton(nullptr, file, engine::Dir::Resource, width, height, std::move(callback));
 }
 
+engine::Ref<engine::Rect> newVeil(engine::Group* parent, float x, float y, float width, float height, float alpha) {
+  auto veil = engine::newRect(parent, x, y, width, height);
+  veil->setFillColor(1, 1, 1);
+  veil->alpha = alpha;
+  veil->addEventListener("touch", [](engine::Event&) { return true; });
+  veil->addEventListener("tap", [](engine::Event&) { return true; });
+  return veil;
+}
+
 // [SECTION] Advanced text
 
 namespace {

@@ -63,6 +63,10 @@ engine::Ref<ElasticButton> newElasticButton(engine::Group* parent, const std::st
 engine::Ref<ElasticButton> newElasticButton(const std::string& file, float width, float height,
                                             std::function<void()> callback = nullptr);
 
+// A white rectangle centred at x, y at that opacity, swallowing every touch
+// and tap: the veil under an overlay's or a start button's content.
+engine::Ref<engine::Rect> newVeil(engine::Group* parent, float x, float y, float width, float height, float alpha);
+
 struct AdvancedTextStroke {
   engine::Color strokeColor{0, 0, 0, 1};  // a missing component counts 0
   float width = 1;                        // offset of the outline copies

@@ -117,19 +117,23 @@ std::string ProgressManager::gameIdOf(const PlayableGame* game) {
 }
 
 void ProgressManager::gameCompleted(PlayableGame* game, std::optional<CompletionData> data) {
+  // Read before the overlay shows: showing it finishes a running fade at
+  // once, which may destroy the game.
+  const std::string gameId = gameIdOf(game);
+  const std::string bookId = gBookManager ? gBookManager->pId : std::string();
+  const std::optional<int> level = data ? data->level : std::nullopt;
   // The award is decided here, before the completion is recorded: the
   // overlay may be built only later (asked for inside a scene phase).
   const bool win = !data || !data->defeat;
   const std::optional<std::string> sticker = win ? giveSticker(game) : std::nullopt;
+
   engine::SceneOptions options;
   options.params.set("gameitem", game ? game->gameRef() : GameRef());
   if (data) options.params.set("data", *data);
   if (sticker) options.params.set("sticker", *sticker);
   engine::rt().scenes().showOverlay(kGameCompletedScene, std::move(options));
 
-  const std::string gameId = gameIdOf(game);
-  const std::optional<int> level = data ? data->level : std::nullopt;
-  completeGame(gBookManager ? gBookManager->pId : std::string(), gameId, level);
+  completeGame(bookId, gameId, level);
   nlohmann::json params = nlohmann::json::object();
   if (!gameId.empty()) params["game_id"] = gameId;
   analyticsLog("game_completed", params);

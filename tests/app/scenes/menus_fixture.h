@@ -78,9 +78,13 @@ class MenusTest : public engine::test::EngineTest {
     o.debug = true;  // keep the log lines
     o.language = language;
     o.firstScene = firstScene;
+    o.seed = seed;
     startApp(o);
     advance(400);
   }
+  // Seeds the random generator of the next start (the clock when empty).
+  std::optional<std::uint32_t> seed;
+
   void go(const std::string& scene, engine::Record params = {}) {
     engine::SceneOptions o{"fade", 300, std::move(params), false};
     engine::rt().scenes().gotoScene(scene, std::move(o));

@@ -3,7 +3,18 @@
 #include <map>
 
 #include "core/booksystem/sceneitems/builtinitems.h"
+#include "core/booksystem/sceneitems/games/arcade/airplanerush.h"
+#include "core/booksystem/sceneitems/games/arcade/pong.h"
+#include "core/booksystem/sceneitems/games/direction/penalties.h"
 #include "core/booksystem/sceneitems/games/direction/pipes.h"
+#include "core/booksystem/sceneitems/games/maths/fromlisttocontainers.h"
+#include "core/booksystem/sceneitems/games/maths/series.h"
+#include "core/booksystem/sceneitems/games/sortandclassify/quiz.h"
+#include "core/booksystem/sceneitems/games/sortandclassify/woodpuzzle.h"
+#include "core/booksystem/sceneitems/games/maths/additionanditemscount.h"
+#include "core/booksystem/sceneitems/games/maths/tapflyingoperation.h"
+#include "core/booksystem/sceneitems/games/nature/photosafari.h"
+#include "core/booksystem/sceneitems/games/time/clock.h"
 
 namespace app {
 
@@ -21,7 +32,18 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"simpletext", newSimpleTextItem},
       {"animation", newAnimationItem},
       {"progressbar", newProgressBarItem},
+      {"arcade.airplanerush", newAirplaneRushGame},
+      {"arcade.pong", newPongGame},
+      {"direction.penalties", newPenaltiesGame},
       {"direction.pipes", newPipesGame},
+      {"sortandclassify.quiz", newQuizGame},
+      {"maths.fromlisttocontainers", newFromListToContainersGame},
+      {"maths.series", newSeriesGame},
+      {"sortandclassify.woodpuzzle", newWoodPuzzleGame},
+      {"maths.additionanditemscount", newAdditionAndItemsCountGame},
+      {"maths.tapflyingoperation", newTapFlyingOperationGame},
+      {"nature.photosafari", newPhotoSafariGame},
+      {"time.clock", newClockGame},
   };
   return classes;
 }

@@ -27,114 +27,12 @@
 #include "engine/sprite.h"
 #include "startup.h"
 #include "support/harness.h"
+#include "app/core/booksystem/book_play_fixture.h"
 
 namespace app {
 namespace {
 
-constexpr int kAmbienceChannel = 1, kMusicChannel = 2, kVoiceChannel = 3;
-const char* const kLanguages[] = {"en", "es", "la", "de", "fr", "it", "pt", "ru"};
-
-class DemoBookPlay : public engine::test::EngineTest {
- protected:
-  void SetUp() override {
-    options.system.uiLanguage = "en";
-    EngineTest::SetUp();
-    runtime().setAudio(engine::makeVirtualAudio());
-    StartOptions o;
-    o.debug = true;  // keeps the log, which the test reads
-    startApp(o);
-    settle(1000);  // past the first screen's fade
-  }
-  void TearDown() override {
-    stopApp();
-    EngineTest::TearDown();
-  }
-
-  // Frames at 30 a second, so per-frame handlers run as on a device.
-  void settle(double ms) {
-    for (double t = 0; t < ms; t += 1000.0 / 30) advance(1000.0 / 30);
-  }
-  // The book as a character menu loads it, then the scene through the
-  // loading scene's two fades.
-  void open(const std::string& book, const std::string& sceneId) {
-    bookManager()->loadFromFile("scenes.xml", "books/" + book + "/");
-    bookManager()->gotoScene(sceneId);
-    settle(1000);
-  }
-  BookScene* scene() {
-    if (runtime().scenes().currentName() != kBookScene) return nullptr;
-    return dynamic_cast<BookScene*>(runtime().scenes().current());
-  }
-  SceneItem* item(const std::string& id) {
-    if (BookScene* s = scene())
-      for (auto& layer : s->pLayers)
-        if (auto found = layer->getItemById(id)) return found->item;
-    return nullptr;
-  }
-  SceneLayer* layer(const std::string& id) {
-    if (BookScene* s = scene())
-      for (auto& l : s->pLayers)
-        if (l->pId == id) return l.get();
-    return nullptr;
-  }
-  engine::Group* group(const std::string& id) {
-    SceneItem* i = item(id);
-    return i ? i->pDisplayGroup.get() : nullptr;
-  }
-  // A tap in the middle of what the item shows.
-  void tapItem(const std::string& id) {
-    engine::Group* g = group(id);
-    ASSERT_NE(g, nullptr) << id;
-    const engine::Bounds b = g->contentBounds();
-    ASSERT_FALSE(b.empty()) << id;
-    tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-  }
-  bool shown(const std::string& id) {
-    engine::Group* g = group(id);
-    return g && g->isShown() && g->alpha > 0.99f;
-  }
-  // The file playing on a channel, "" when it is silent.
-  std::string playing(int channel) {
-    engine::Audio* audio = runtime().audio();
-    if (!audio || !audio->isChannelPlaying(channel)) return "";
-    auto sound = audio->soundOn(channel);
-    return sound ? sound->path() : "";
-  }
-  // The text an item shows: the topmost text object in its group.
-  std::string textOf(const std::string& id) {
-    engine::Group* g = group(id);
-    if (!g) return "";
-    for (int i = g->numChildren() - 1; i >= 0; --i)
-      if (auto* t = dynamic_cast<engine::Text*>(g->child(i))) return t->text();
-    return "";
-  }
-  engine::Sprite* sprite(const std::string& id) {
-    engine::Group* g = group(id);
-    if (!g) return nullptr;
-    for (int i = 0; i < g->numChildren(); ++i)
-      if (auto* s = dynamic_cast<engine::Sprite*>(g->child(i))) return s;
-    return nullptr;
-  }
-  // The screen as it is now, for a look.
-  void shot(const std::string& name) {
-    ASSERT_TRUE(render());
-    screenshot(name);
-  }
-  std::vector<std::string> errors() const {
-    std::vector<std::string> out;
-    for (const std::string& l : logs())
-      if (l.find("Error") != std::string::npos || l.find("doesn't exist") != std::string::npos ||
-          l.find("WARNING") != std::string::npos)
-        out.push_back(l);
-    return out;
-  }
-};
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
+using DemoBookPlay = BookPlayTest;
 
 TEST_F(DemoBookPlay, ChildPlaysTheDemoScene) {
   open("nuba", "demo");
@@ -307,9 +205,15 @@ TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
       {"nuba", "trafficlights", "sortandclassify.quiz"},
       {"nuba", "pipes", "direction.pipes"},
       {"nuba", "tapbodyparts", "nature.tapbodypart"},
+      {"nuba", "shoppinglist", "maths.fromlisttocontainers"},
+      {"nuba", "patternseries", "maths.series"},
+      {"nuba", "woodpuzzle", "sortandclassify.woodpuzzle"},
       {"fidrel", "pianola", "music.pianola"},
       {"fidrel", "findit", "perception.findit"},
       {"fidrel", "safari", "nature.photosafari"},
+      {"fidrel", "addition", "maths.additionanditemscount"},
+      {"fidrel", "flyingoperations", "maths.tapflyingoperation"},
+      {"fidrel", "clock", "time.clock"},
       {"gorvin", "paintandcolor", "paintandcolor.colourasreference"},
       {"brindo", "recycling", "sortandclassify.recyclingplant"},
       {"quibb", "tracing", "language.traceshapes"},
@@ -326,7 +230,9 @@ TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
     EXPECT_EQ(bookManager()->pId, g.book);
     ASSERT_NE(group("background"), nullptr);
     EXPECT_TRUE(group("background")->isShown());
-    EXPECT_NE(group("bar"), nullptr);
+    // The safari's photo strip shows its progress.
+    const bool bar = std::string(g.id) != "safari";
+    EXPECT_EQ(group("bar") != nullptr, bar);
     // The game item names its module; until the module exists only that is logged.
     ASSERT_NE(scene()->pSceneXML, nullptr);
     bool named = false;
@@ -334,11 +240,32 @@ TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
       for (const XmlElement* i : l->children("item"))
         if (i->attrOr("type", "") == "game") {
           named = i->attrOr("gamemodule", "") == g.module;
-          EXPECT_EQ(i->attrOr("actions", ""), "gameIterationOK:(update,[bar]);gameCompleted:(notifyProgManager)");
+          EXPECT_EQ(i->attrOr("actions", ""), bar ? "gameIterationOK:(update,[bar]);gameCompleted:(notifyProgManager)"
+                                                  : "gameCompleted:(notifyProgManager)");
         }
     EXPECT_TRUE(named);
     for (const std::string& e : errors())
       EXPECT_NE(e.find(g.module), std::string::npos) << "unexpected: " << e;
+  }
+}
+
+// Fidrel's scenes that no menu tile opens hang on one chain of arrows from
+// its safari tile and back; leaving a game midway leaves nothing of it
+// behind.
+TEST_F(DemoBookPlay, FidrelsChainOfArrowsLeadsRoundAndBack) {
+  open("fidrel", "safari");
+  const char* const chain[] = {"addition", "flyingoperations", "clock", "safari"};
+  for (const char* next : chain) {
+    SCOPED_TRACE(next);
+    ASSERT_NE(layer("arrows"), nullptr);
+    settle(2500);  // into the game
+    const size_t logsBefore = logs().size();
+    tapItem("next");
+    settle(1500);
+    ASSERT_NE(scene(), nullptr);
+    EXPECT_EQ(scene()->pId, next);
+    for (size_t i = logsBefore; i < logs().size(); ++i)
+      EXPECT_EQ(logs()[i].find(" - Error: "), std::string::npos) << logs()[i];
   }
 }
 
@@ -372,6 +299,29 @@ TEST(BooksContent, EveryLocalisedTextHasEveryLanguage) {
       for (const XmlElement* c : e->children()) stack.push_back(c);
     }
     EXPECT_GT(localised, 0);  // the title at least
+  }
+}
+
+// Nuba's chain of arrows: from the pipes scene through the new game scenes
+// and back. Each arrow sits in its own layer after the game layer, where the
+// back button in the corner leaves its lower left free to tap.
+TEST_F(DemoBookPlay, NubasArrowsLeadThroughTheChainAndBack) {
+  open("nuba", "pipes");
+  for (const char* next : {"shoppinglist", "patternseries", "woodpuzzle", "pipes"}) {
+    SCOPED_TRACE(next);
+    ASSERT_NE(scene(), nullptr);
+    ASSERT_GE(scene()->pLayers.size(), 3u);
+    EXPECT_EQ(scene()->pLayers.back()->pId, "arrows");
+    EXPECT_EQ(scene()->pLayers[scene()->pLayers.size() - 2]->pId, "game");
+    engine::Group* arrow = group("next");
+    ASSERT_NE(arrow, nullptr);
+    const engine::Bounds b = arrow->contentBounds();
+    EXPECT_NEAR(b.xMax - b.xMin, 120, 1);
+    EXPECT_NEAR(b.yMax - b.yMin, 90, 1);
+    tap(b.xMin + 15, b.yMax - 15);
+    settle(1500);
+    ASSERT_NE(scene(), nullptr);
+    EXPECT_EQ(scene()->pId, next);
   }
 }
 

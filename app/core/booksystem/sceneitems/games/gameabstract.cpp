@@ -7,6 +7,7 @@
 
 #include "core/ads/analytics.h"
 #include "core/globals.h"
+#include "core/libs/displayfactories.h"
 #include "core/libs/squash.h"
 #include "core/libs/tablehelper.h"
 #include "core/libs/xmlparser.h"
@@ -108,12 +109,7 @@ void GameAbstract::buildPlayButton(const XmlElement& element) {
   auto veil = engine::makeGroup();
   veil->x = -pFrameWidth / 2;
   veil->y = -pFrameHeight / 2;
-  auto rect = frameRect(pFrameWidth, pFrameHeight);
-  rect->setFillColor(1, 1, 1);
-  rect->alpha = kVeilAlpha;
-  rect->addEventListener("touch", [](engine::Event&) { return true; });
-  rect->addEventListener("tap", [](engine::Event&) { return true; });
-  veil->insert(rect);
+  newVeil(veil.get(), pFrameWidth / 2, pFrameHeight / 2, pFrameWidth, pFrameHeight, kVeilAlpha);
 
   const std::string file = std::string(kCommonFolder) + std::string(trimmed(element.text()));
   auto button = engine::newImage(veil.get(), file, static_cast<float>(*w), static_cast<float>(*h));
@@ -150,8 +146,30 @@ void GameAbstract::loadSoundHandlers() {
   }
 }
 
+std::string GameAbstract::resourceFile(const std::string& name) const {
+  return engine::rt().files().pathFor(pResourcePath + name, pBasePath);
+}
+
+std::string GameAbstract::trimmedText(const XmlElement* element) {
+  return element ? std::string(trimmed(element->text())) : std::string();
+}
+
+void GameAbstract::releaseFocus(const engine::DisplayObject* holder, std::optional<int>& touch) {
+  if (touch && holder && engine::hasRuntime()) {
+    engine::Input& input = engine::rt().input();
+    if (input.focus(*touch) == holder) input.setFocus(nullptr, *touch);
+  }
+  touch.reset();
+}
+
 void GameAbstract::playMusic() const {
   if (gSoundManager) gSoundManager->playMusic(kMusic, SoundManager::kLoopForever);
+}
+
+std::string GameAbstract::elementText(const XmlElement& element) { return std::string(trimmed(element.text())); }
+
+std::string GameAbstract::resourceFile(const std::string& name) const {
+  return engine::rt().files().pathFor(pResourcePath + name, pBasePath);
 }
 
 void GameAbstract::playSound(const std::string& id) {

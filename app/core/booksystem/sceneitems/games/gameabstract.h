@@ -110,6 +110,10 @@ class GameAbstract : public SceneItem, public PlayableGame {
   // Judges the answer when the check button is used; logged in the base.
   virtual void checkResult();
 
+  // An element's text without the white space around it (a file name).
+  static std::string elementText(const XmlElement& element);
+  // A file of the item's resource path, as the engine's loaders take it.
+  std::string resourceFile(const std::string& name) const;
   // Plays a sound of pSoundHandlers once on a free channel; an id the table
   // lacks plays nothing.
   void playSound(const std::string& id);
@@ -121,6 +125,13 @@ class GameAbstract : public SceneItem, public PlayableGame {
   bool isDestroyed() const { return destroyed_; }
   // Whether the item has a play button on a veil.
   bool hasPlayButton() const { return pBlackBg.alive() && pPlayButton.alive(); }
+  // A file under the item's resource path, as the image and sound loaders take it.
+  std::string resourceFile(const std::string& name) const;
+  // An element's text without surrounding white space; "" without the element.
+  static std::string trimmedText(const XmlElement* element);
+  // Gives up the touch's focus when the holder still has it, and forgets
+  // the touch.
+  static void releaseFocus(const engine::DisplayObject* holder, std::optional<int>& touch);
 
   std::string pGameModule = "abstract";
   std::optional<int> pLevel;

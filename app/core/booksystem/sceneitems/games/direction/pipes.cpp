@@ -169,15 +169,6 @@ namespace {
 constexpr const char* kTag = "[Pipes]";
 constexpr const char* kEmitterFile = "resource/particles/watercanemitter.json";
 
-std::string trimmedText(const XmlElement* element) {
-  if (!element) return {};
-  std::string_view s = element->text();
-  const auto first = s.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r\n");
-  return std::string(s.substr(first, last - first + 1));
-}
-
 }  // namespace
 
 using pipes::Cell;
@@ -186,10 +177,6 @@ using pipes::Side;
 Pipes::Pipes() { pGameModule = kModule; }
 
 Pipes::~Pipes() = default;
-
-std::string Pipes::resourceFile(const std::string& name) const {
-  return engine::rt().files().pathFor(pResourcePath + name, pBasePath);
-}
 
 std::shared_ptr<engine::Group> Pipes::build(const std::string& id, const XmlElement& element,
                                             const std::string& resourcePath, std::optional<engine::Dir> baseDir,

@@ -103,7 +103,6 @@ class Pipes : public GameAbstract {
   void checkStep(int row, int column, pipes::Side from, int checkId);
   void win();
   void failCheck();
-  std::string resourceFile(const std::string& name) const;
 
   bool checkFromButton_ = false;
 };

@@ -1,0 +1,18 @@
+#include <memory>
+
+#include "scenes/sceneregistry.h"
+#include "specialgames/arkanoid/arkanoid.h"
+#include "specialgames/arkanoid/leveleditor.h"
+#include "specialgames/levelpopups.h"
+#include "specialgames/reloadscene.h"
+
+namespace app {
+
+void registerSpecialGameScenes(engine::SceneManager& scenes) {
+  scenes.registerScene(kReloadScene, [] { return std::make_unique<ReloadScene>(); });
+  for (const LevelPopupMember& member : standaloneLevelPopups()) registerLevelPopup(scenes, member);
+  scenes.registerScene(Arkanoid::kSceneName, [] { return std::make_unique<Arkanoid>(); });
+  scenes.registerScene(ArkanoidLevelEditor::kSceneName, [] { return std::make_unique<ArkanoidLevelEditor>(); });
+}
+
+}  // namespace app
