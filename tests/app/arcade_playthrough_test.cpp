@@ -109,13 +109,12 @@ TEST_F(ArcadePlaythrough, AirplaneRushEndsInTheGameOverOverlayAndPlaysAgain) {
   EXPECT_TRUE(errors().empty()) << joinedErrors();
 }
 
-TEST_F(ArcadePlaythrough, NewUserReachesAirplaneRushByTheArrowAndComesBack) {
+TEST_F(ArcadePlaythrough, NewUserReachesAirplaneRushByTheArrowAndGoesOn) {
   ASSERT_EQ(play("newuser.txt", "--seed 3 --scene scenes.submenu"), 0) << log;
   compare("newuser_safari.png", "newuser_safari.png");
   compare("newuser_airplanerush.png", "newuser_airplanerush.png");
-  compare("end.png", "newuser_back.png");
-  for (const std::string& e : errors())
-    EXPECT_NE(e.find("nature.photosafari"), std::string::npos) << "unexpected: " << e;
+  compare("end.png", "newuser_addition.png");
+  for (const std::string& e : errors()) ADD_FAILURE() << "unexpected: " << e;
 }
 
 }  // namespace

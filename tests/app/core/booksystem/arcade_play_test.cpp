@@ -268,25 +268,5 @@ TEST_F(ArcadePlay, GameOverOverlayActsOnceAndLeadsBack) {
   EXPECT_TRUE(gBackButton->pDisplayGroup->isVisible);
 }
 
-// The new scenes are reached by their hosts' arrows and lead back by theirs.
-TEST_F(ArcadePlay, ArrowsJoinTheNewScenesToTheirHosts) {
-  struct Way {
-    const char *book, *host, *scene;
-  };
-  for (const Way& w : {Way{"nuba", "pipes", "penalties"}, Way{"fidrel", "safari", "airplanerush"}}) {
-    SCOPED_TRACE(w.scene);
-    open(w.book, w.host);
-    ASSERT_NE(group("next"), nullptr);
-    tapItem("next");
-    settle(1500);
-    ASSERT_NE(scene(), nullptr);
-    EXPECT_EQ(scene()->pId, w.scene);
-    tapItem("next");
-    settle(1500);
-    ASSERT_NE(scene(), nullptr);
-    EXPECT_EQ(scene()->pId, w.host);
-  }
-}
-
 }  // namespace
 }  // namespace app

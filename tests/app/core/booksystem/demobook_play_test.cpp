@@ -249,26 +249,6 @@ TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
   }
 }
 
-// Fidrel's scenes that no menu tile opens hang on one chain of arrows from
-// its safari tile and back; leaving a game midway leaves nothing of it
-// behind.
-TEST_F(DemoBookPlay, FidrelsChainOfArrowsLeadsRoundAndBack) {
-  open("fidrel", "safari");
-  const char* const chain[] = {"addition", "flyingoperations", "clock", "safari"};
-  for (const char* next : chain) {
-    SCOPED_TRACE(next);
-    ASSERT_NE(layer("arrows"), nullptr);
-    settle(2500);  // into the game
-    const size_t logsBefore = logs().size();
-    tapItem("next");
-    settle(1500);
-    ASSERT_NE(scene(), nullptr);
-    EXPECT_EQ(scene()->pId, next);
-    for (size_t i = logsBefore; i < logs().size(); ++i)
-      EXPECT_EQ(logs()[i].find(" - Error: "), std::string::npos) << logs()[i];
-  }
-}
-
 // Every localised text of the six books has all eight languages.
 TEST(BooksContent, EveryLocalisedTextHasEveryLanguage) {
   const std::string root = std::string(NF_TEST_SOURCE_DIR) + "/../content/books/";
@@ -302,26 +282,41 @@ TEST(BooksContent, EveryLocalisedTextHasEveryLanguage) {
   }
 }
 
-// Nuba's chain of arrows: from the pipes scene through the new game scenes
-// and back. Each arrow sits in its own layer after the game layer, where the
-// back button in the corner leaves its lower left free to tap.
-TEST_F(DemoBookPlay, NubasArrowsLeadThroughTheChainAndBack) {
-  open("nuba", "pipes");
-  for (const char* next : {"shoppinglist", "patternseries", "woodpuzzle", "pipes"}) {
-    SCOPED_TRACE(next);
-    ASSERT_NE(scene(), nullptr);
-    ASSERT_GE(scene()->pLayers.size(), 3u);
-    EXPECT_EQ(scene()->pLayers.back()->pId, "arrows");
-    EXPECT_EQ(scene()->pLayers[scene()->pLayers.size() - 2]->pId, "game");
-    engine::Group* arrow = group("next");
-    ASSERT_NE(arrow, nullptr);
-    const engine::Bounds b = arrow->contentBounds();
-    EXPECT_NEAR(b.xMax - b.xMin, 120, 1);
-    EXPECT_NEAR(b.yMax - b.yMin, 90, 1);
-    tap(b.xMin + 15, b.yMax - 15);
-    settle(1500);
-    ASSERT_NE(scene(), nullptr);
-    EXPECT_EQ(scene()->pId, next);
+// The scenes of a book that no menu tile opens hang on one chain of arrows
+// from a tile scene and back. Each arrow sits in its own layer after the game
+// layer; the back button in the corner leaves its lower left free to tap.
+// Leaving a game midway leaves no error behind.
+TEST_F(DemoBookPlay, EveryBookChainLeadsRoundAndBack) {
+  struct Chain {
+    const char* book;
+    std::vector<const char*> scenes;  // the tile scene first, and last again
+  };
+  const Chain chains[] = {
+      {"nuba", {"pipes", "penalties", "shoppinglist", "patternseries", "woodpuzzle", "pipes"}},
+      {"fidrel", {"safari", "airplanerush", "addition", "flyingoperations", "clock", "safari"}},
+  };
+  for (const Chain& c : chains) {
+    open(c.book, c.scenes.front());
+    for (size_t k = 1; k < c.scenes.size(); ++k) {
+      SCOPED_TRACE(std::string(c.book) + " -> " + c.scenes[k]);
+      ASSERT_NE(scene(), nullptr);
+      ASSERT_GE(scene()->pLayers.size(), 3u);
+      EXPECT_EQ(scene()->pLayers.back()->pId, "arrows");
+      EXPECT_EQ(scene()->pLayers[scene()->pLayers.size() - 2]->pId, "game");
+      settle(2500);  // into the game
+      engine::Group* arrow = group("next");
+      ASSERT_NE(arrow, nullptr);
+      const engine::Bounds b = arrow->contentBounds();
+      EXPECT_NEAR(b.xMax - b.xMin, 120, 1);
+      EXPECT_NEAR(b.yMax - b.yMin, 90, 1);
+      const size_t logsBefore = logs().size();
+      tap(b.xMin + 15, b.yMax - 15);
+      settle(1500);
+      ASSERT_NE(scene(), nullptr);
+      EXPECT_EQ(scene()->pId, c.scenes[k]);
+      for (size_t i = logsBefore; i < logs().size(); ++i)
+        EXPECT_EQ(logs()[i].find(" - Error: "), std::string::npos) << logs()[i];
+    }
   }
 }
 

@@ -168,10 +168,6 @@ void GameAbstract::playMusic() const {
 
 std::string GameAbstract::elementText(const XmlElement& element) { return std::string(trimmed(element.text())); }
 
-std::string GameAbstract::resourceFile(const std::string& name) const {
-  return engine::rt().files().pathFor(pResourcePath + name, pBasePath);
-}
-
 void GameAbstract::playSound(const std::string& id) {
   auto it = pSoundHandlers.find(id);
   if (it == pSoundHandlers.end() || !engine::hasRuntime()) return;

@@ -125,8 +125,6 @@ class GameAbstract : public SceneItem, public PlayableGame {
   bool isDestroyed() const { return destroyed_; }
   // Whether the item has a play button on a veil.
   bool hasPlayButton() const { return pBlackBg.alive() && pPlayButton.alive(); }
-  // A file under the item's resource path, as the image and sound loaders take it.
-  std::string resourceFile(const std::string& name) const;
   // An element's text without surrounding white space; "" without the element.
   static std::string trimmedText(const XmlElement* element);
   // Gives up the touch's focus when the holder still has it, and forgets
