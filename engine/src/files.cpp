@@ -231,6 +231,15 @@ std::optional<nlohmann::json> Files::loadJson(const std::string& name, Dir d) co
   return value;
 }
 
+std::string Files::keepAside(const std::string& path, int places) const {
+  for (int i = 0; i < places; ++i) {
+    const std::string bad = path + ".bad" + (i == 0 ? std::string() : "." + std::to_string(i));
+    if (exists(bad)) continue;
+    return rename(path, bad) ? bad : std::string();
+  }
+  return {};
+}
+
 int Files::removeStaleTemporaries(const std::string& path) const {
   if (path.empty()) return 0;
   const fs::path target(path);

@@ -91,13 +91,10 @@ void ProgressManager::load() {
 
 void ProgressManager::keepAside(const std::string& path) {
   // Never overwrite progress that merely failed to decode: each such file
-  // is kept, in the first free place.
-  const engine::Files& files = engine::rt().files();
+  // is kept.
   const std::string start = std::string(kTag) + " - Error: " + kProgressFileName + " does not decode; ";
-  for (int i = 0; i < kKeptBadFiles; ++i) {
-    const std::string bad = path + ".bad" + (i == 0 ? std::string() : "." + std::to_string(i));
-    if (files.exists(bad)) continue;
-    if (!files.rename(path, bad)) break;
+  const std::string bad = engine::rt().files().keepAside(path, kKeptBadFiles);
+  if (!bad.empty()) {
     engine::log(start + "kept as " + bad + ", starting with no progress");
     return;
   }

@@ -44,6 +44,11 @@ class Files {
   bool writeAtomic(const std::string& path, const std::string& data) const;
   bool rename(const std::string& from, const std::string& to) const;
   bool remove(const std::string& path) const;
+  // Moves a file that did not decode out of the way, keeping every one
+  // moved before: to "<path>.bad", or ".bad.1" and on when that is taken,
+  // up to `places` names. The new path; empty when every place is taken
+  // or the move failed (logged).
+  std::string keepAside(const std::string& path, int places) const;
   // Removes the temporary files that writeAtomic leaves beside the path
   // when the process dies mid-save; the number removed (logged).
   int removeStaleTemporaries(const std::string& path) const;
