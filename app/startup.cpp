@@ -27,6 +27,8 @@ void startApp(const StartOptions& options) {
   gSoundInstructions.clear();
 
   if (!options.book.empty() && !options.bookScene.empty()) {
+    // As if the character's menu had opened the book: back leads to it.
+    gLastSubmenu = options.book;
     BookManager* books = bookManager();
     books->loadFromFile("scenes.xml", "books/" + options.book + "/");
     books->gotoScene(options.bookScene);

@@ -17,7 +17,8 @@ struct StartOptions {
   std::optional<std::uint32_t> seed;  // empty: the clock seeds the random generator
   bool registerScenes = true;  // false: the caller registered the screens it wants
   // Development: with both set, start-up loads the book of this character
-  // and goes to this scene of it instead of the first screen.
+  // and goes to this scene of it instead of the first screen; the
+  // character's menu counts as the one opened last.
   std::string book;
   std::string bookScene;
   BuildSettings build = buildSettings();

@@ -11,6 +11,7 @@
 #include "core/praise.h"
 #include "core/soundmanager.h"
 #include "core/usersmanagement/progressmanager.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 
@@ -45,6 +46,10 @@ void appInit(const AppInitOptions& options) {
 
   gConfig = std::make_unique<Config>();
   gConfig->pDebugMode = options.debug;
+  // Saves killed half way leave their temporary files behind.
+  const engine::Files& files = engine::rt().files();
+  for (const std::string& name : {gConfig->pFileName, std::string(kProgressFileName)})
+    files.removeStaleTemporaries(files.pathFor(name, engine::Dir::Documents));
   gConfig->init();
   applyForcedLanguage(options.language);
 

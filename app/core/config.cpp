@@ -39,28 +39,65 @@ void Config::init() {
   if (!offered(language)) language = "en";
   pLanguage = language;
 
-  if (!fileExists(pFileName, engine::Dir::Documents)) save();
-  if (!readOptions()) {
-    engine::log("[Config] - Error: the options file " + pFileName + " is unreadable; writing it anew");
+  saveBlocked_ = false;
+  const engine::Files& files = engine::rt().files();
+  const std::string path = files.pathFor(pFileName, engine::Dir::Documents);
+  if (!files.exists(path)) {
     save();
+    return;
+  }
+  const std::optional<std::string> text = files.read(path);
+  if (!text) {
+    // Not corrupt, only out of reach (permissions, a folder in its place).
+    engine::log("[Config] - Error: the options file " + pFileName +
+                " exists but cannot be read; it is left as it is and the options are not saved this run");
+    saveBlocked_ = true;
+    return;
+  }
+  switch (readOptions(*text)) {
+    case OptionsRead::Whole:
+      return;
+    case OptionsRead::Mended:
+      save();
+      return;
+    case OptionsRead::Unreadable:
+      engine::log("[Config] - Error: the options file " + pFileName + " is unreadable; writing it anew");
+      save();
+      return;
   }
 }
 
-bool Config::readOptions() {
-  auto root = newParser().loadFile(pFileName, engine::Dir::Documents);
+Config::OptionsRead Config::readOptions(const std::string& text) {
+  std::unique_ptr<XmlElement> root;
+  try {
+    root = newParser().ParseXmlText(text);
+  } catch (const XmlError&) {
+    return OptionsRead::Unreadable;
+  }
   const XmlElement* config = root ? root->child("config") : nullptr;
-  if (!config) return false;
+  if (!config) return OptionsRead::Unreadable;
+  // A field that is missing or refused keeps the value that stands (the
+  // device language, or on); the other fields are kept.
+  bool whole = true;
   const XmlElement* language = config->child("language");
-  const XmlElement* music = config->child("music");
-  const XmlElement* voice = config->child("voice");
-  const XmlElement* text = config->child("text");
-  if (!language || !music || !voice || !text) return false;
-  if (!isLanguageCode(language->text())) return false;
-  pLanguage = std::string(language->text());
-  pMusicOn = music->text() == "true";
-  pVoiceOn = voice->text() == "true";
-  pTextOn = text->text() == "true";
-  return true;
+  if (language && isLanguageCode(language->text())) {
+    pLanguage = std::string(language->text());
+  } else {
+    engine::log("[Config] - Error: the options file " + pFileName + " has no plain language code; using " + pLanguage);
+    whole = false;
+  }
+  const auto flag = [&](const char* name, bool& field) {
+    if (const XmlElement* element = config->child(name)) {
+      field = element->text() == "true";
+    } else {
+      engine::log("[Config] - Error: the options file " + pFileName + " has no " + name + "; it stays on");
+      whole = false;
+    }
+  };
+  flag("music", pMusicOn);
+  flag("voice", pVoiceOn);
+  flag("text", pTextOn);
+  return whole ? OptionsRead::Whole : OptionsRead::Mended;
 }
 
 std::string Config::optionsText() const {
@@ -73,7 +110,10 @@ std::string Config::optionsText() const {
   return out;
 }
 
-bool Config::save() { return newParser().saveFile(optionsText(), pFileName, engine::Dir::Documents); }
+bool Config::save() {
+  if (saveBlocked_) return false;
+  return newParser().saveFile(optionsText(), pFileName, engine::Dir::Documents);
+}
 
 void Config::setLanguage(const std::string& language) {
   pLanguage = language;

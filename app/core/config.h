@@ -40,10 +40,13 @@ class Config {
   std::optional<std::string> pTextLanguage, pVoiceLanguage;  // not in the file
 
   // Chooses the language, creates the options file when absent and takes
-  // the options from it; an unreadable file is rewritten from the values
-  // that stand.
+  // the options from it. A field that is missing or refused (a language
+  // that is no plain code) keeps the value that stands and the file is
+  // rewritten; so is a file that is no options file at all. A file that
+  // exists but cannot be read is left alone and not saved over this run.
   void init();
-  // Writes the options file whole; false when it could not be written.
+  // Writes the options file whole; false when it could not be written (or
+  // is not to be written this run).
   bool save();
 
   const std::string& getLanguage() const { return pLanguage; }
@@ -67,7 +70,9 @@ class Config {
   std::string optionsText() const;
 
  private:
-  bool readOptions();
+  enum class OptionsRead { Whole, Mended, Unreadable };
+  OptionsRead readOptions(const std::string& text);
+  bool saveBlocked_ = false;
 };
 
 // A plain language code: two or three lower-case letters. Codes become

@@ -105,10 +105,9 @@ void GameCompleted::create(engine::SceneEvent& e) {
   buildBigCloud(cx, cy);
 
   if (pDefeat) return;
-  // The award runs before the progress store records this completion, so
-  // a first win still finds the game not completed.
+  // The progress store decided the award before it recorded the completion.
   const std::map<std::string, CatalogueSticker> catalogue = readStickerCatalogue();
-  std::optional<std::string> awarded = gProgressManager ? gProgressManager->giveSticker(pGameItem.get()) : std::nullopt;
+  const std::string* awarded = e.params.find<std::string>("sticker");
   if (awarded) {
     auto it = catalogue.find(*awarded);
     if (it != catalogue.end()) {

@@ -1,8 +1,9 @@
 #pragma once
 // The game-completed overlay "scenes.gamecompleted": what every game ends
 // in. The progress store opens it, without a transition, with the
-// parameters "gameitem" (GameRef) and "data" (CompletionData, absent for a
-// plain win). A win cheers, rains confetti and awards an album sticker that
+// parameters "gameitem" (GameRef), "data" (CompletionData, absent for a
+// plain win) and "sticker" (the id of the sticker the store awarded, absent
+// when none). A win cheers, rains confetti and shows that sticker, which
 // opens the album when tapped; a defeat shows the character disappointed.
 // Both then offer back (to the character menu) and play again (through the
 // ads hook, then startGame(1) on the same game). The game's screen stays

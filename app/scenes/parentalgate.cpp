@@ -20,12 +20,6 @@ namespace {
 constexpr float kLayerScale = 0.8f;
 constexpr float kLayerLeft = 540, kLayerUp = 350;  // from the panel's centre
 
-int digitCount(int n) {
-  int count = 1;
-  for (n /= 10; n > 0; n /= 10) ++count;
-  return count;
-}
-
 }  // namespace
 
 std::unique_ptr<ParentalGate> ParentalGate::create(engine::Group* parent) {
@@ -121,10 +115,9 @@ void ParentalGate::onTapButton(int digit) {
     if (gSoundManager) gSoundManager->playFX("resource/common/sound/gamesnap.mp3");
     return;
   }
-  const std::string now = typed + std::to_string(digit);
-  setText("result", now);
-  // An answer as long as the product is complete: 3 x 3 takes one digit.
-  if (int(now.size()) == digitCount(pSolution)) checkResult();
+  // Checked only on the check key: checking as soon as enough digits are
+  // typed lets a child mashing digits through far too often.
+  setText("result", typed + std::to_string(digit));
 }
 
 void ParentalGate::checkResult() {

@@ -42,8 +42,8 @@ class ParentalGate {
   void reset();
   // The question a x b (the draw of reset, given).
   void ask(int a, int b);
-  // Types the digit. An answer as long as the product is checked at once
-  // (3 x 3 takes one digit); past three digits the snap sound refuses more.
+  // Types the digit; past three digits the snap sound refuses more. The
+  // answer is checked only by the check key.
   void onTapButton(int digit);
   void checkResult();
   void hide();

@@ -75,7 +75,13 @@ int run(const Options& o) {
   lo.screenshot = o.screenshot;
   const engine::LoopResult result = engine::runLoop(runtime, platform.get(), lo);
   app::stopApp();
-  return result.screenshotsOk ? 0 : 1;
+  if (!result.screenshotsOk) {
+    // Said even when start-up has quietened the log: the run failed.
+    engine::setLogSink(engine::stderrLogSink());
+    engine::log("[Shell] - Error: a screenshot could not be written; exit status 1");
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace app::shell

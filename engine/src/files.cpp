@@ -55,6 +55,17 @@ bool escapes(const std::string& name) {
   return false;
 }
 
+// Resolved once: relative names are joined to these directories and then
+// resolved again by readers, which must not join a relative base twice.
+std::string absoluteDir(const std::string& dir) {
+  std::error_code ec;
+  fs::path full = fs::absolute(dir, ec);
+  if (ec) return dir;
+  std::string out = full.lexically_normal().string();
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
 std::string errnoText() { return std::strerror(errno); }
 
 std::string parentOf(const std::string& path) {
@@ -67,11 +78,9 @@ std::string parentOf(const std::string& path) {
 }  // namespace
 
 Files::Files(std::string resourceDir, std::string documentsDir, std::string tempDir)
-    : resource_(resourceDir.empty() ? std::string(".") : std::move(resourceDir)),
-      documents_(makeDir(documentsDir.empty() ? defaultDocumentsDir() : std::move(documentsDir), "documents")),
-      temp_(makeDir(tempDir.empty() ? defaultTempDir() : std::move(tempDir), "temporary")) {
-  while (resource_.size() > 1 && resource_.back() == '/') resource_.pop_back();
-}
+    : resource_(absoluteDir(resourceDir.empty() ? std::string(".") : resourceDir)),
+      documents_(makeDir(absoluteDir(documentsDir.empty() ? defaultDocumentsDir() : documentsDir), "documents")),
+      temp_(makeDir(absoluteDir(tempDir.empty() ? defaultTempDir() : tempDir), "temporary")) {}
 
 const std::string& Files::dir(Dir d) const {
   switch (d) {
@@ -188,6 +197,26 @@ bool Files::remove(const std::string& path) const {
   return true;
 }
 
+std::optional<nlohmann::json> decodeJson(const std::string& text, int maxDepth, std::string* why) {
+  using Json = nlohmann::json;
+  bool tooDeep = false;
+  // The reader keeps its own stack, so depth costs it nothing: refuse deep
+  // values as they start (and skip their contents) instead of building them.
+  const Json::parser_callback_t bound = [&](int depth, Json::parse_event_t event, Json&) {
+    const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+    if (opens && depth >= maxDepth) tooDeep = true;
+    return !tooDeep;
+  };
+  try {
+    Json value = Json::parse(text, bound);
+    if (!tooDeep) return value;
+    if (why) *why = "nested deeper than " + std::to_string(maxDepth);
+  } catch (const Json::exception& e) {
+    if (why) *why = e.what();
+  }
+  return std::nullopt;
+}
+
 std::optional<nlohmann::json> Files::loadJson(const std::string& name, Dir d) const {
   const std::string path = pathFor(name, d);
   if (path.empty()) return std::nullopt;
@@ -196,12 +225,38 @@ std::optional<nlohmann::json> Files::loadJson(const std::string& name, Dir d) co
     log("[Files] - Error: cannot read " + path);
     return std::nullopt;
   }
-  try {
-    return nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::exception& e) {
-    log("[Files] - Error: malformed JSON in " + path + ": " + e.what());
-    return std::nullopt;
+  std::string why;
+  auto value = decodeJson(*text, kMaxJsonDepth, &why);
+  if (!value) log("[Files] - Error: malformed JSON in " + path + ": " + why);
+  return value;
+}
+
+std::string Files::keepAside(const std::string& path, int places) const {
+  for (int i = 0; i < places; ++i) {
+    const std::string bad = path + ".bad" + (i == 0 ? std::string() : "." + std::to_string(i));
+    if (exists(bad)) continue;
+    return rename(path, bad) ? bad : std::string();
   }
+  return {};
+}
+
+int Files::removeStaleTemporaries(const std::string& path) const {
+  if (path.empty()) return 0;
+  const fs::path target(path);
+  // writeAtomic's names: the target's, ".tmp-" and mkstemp's six characters.
+  const std::string prefix = target.filename().string() + ".tmp-";
+  std::error_code ec;
+  int removed = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(target.parent_path(), ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::error_code regular;
+    if (!e.is_regular_file(regular)) continue;
+    if (remove(e.path().string())) ++removed;
+  }
+  if (removed > 0)
+    log("[Files] - removed " + std::to_string(removed) + " temporary file(s) left by an interrupted save of " + path);
+  return removed;
 }
 
 bool Files::saveJson(const std::string& name, const nlohmann::json& value, Dir d) const {

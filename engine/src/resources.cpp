@@ -97,7 +97,11 @@ bool savePng(const std::string& path, int width, int height, const std::uint8_t*
   ensureImageCodecs();
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4,
                                                       SDL_PIXELFORMAT_RGBA32);
-  bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
+  // The encoder does not see every failed write (a full disk shows only
+  // when the file is closed), so the close counts too.
+  SDL_RWops* out = s ? SDL_RWFromFile(path.c_str(), "wb") : nullptr;
+  bool ok = out && IMG_SavePNG_RW(s, out, 0) == 0;
+  if (out && SDL_RWclose(out) != 0) ok = false;
   if (!ok) log("[Resources] - Error: cannot save image: " + path + " (" + SDL_GetError() + ")");
   if (s) SDL_FreeSurface(s);
   return ok;

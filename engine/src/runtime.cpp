@@ -45,7 +45,7 @@ Runtime::Runtime(const RuntimeOptions& o)
       input_(std::make_unique<Input>()),
       files_(std::make_unique<Files>(o.resourceDir, o.documentsDir, o.tempDir)),
       system_(std::make_unique<System>(o.system)),
-      resources_(std::make_unique<Resources>(o.resourceDir)) {
+      resources_(std::make_unique<Resources>(files_->dir(Dir::Resource))) {
   if (current) log("[Runtime] - Error: a second runtime replaces the first");
   current = this;
   stage_->name = "stage";

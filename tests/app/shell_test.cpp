@@ -135,4 +135,80 @@ TEST_F(ShellRun, SameSeedSameFrames) {
   EXPECT_FALSE(a == c) << "another seed draws another burst";
 }
 
+// Every write to /dev/full fails: the frame is not saved, and the run says
+// so and fails, for the final screenshot and for a script's.
+TEST_F(ShellRun, AFailedScreenshotIsLoggedAndFailsTheRun) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const std::string script = write("shot.txt", "wait 100\nscreenshot /dev/full\n");
+  const std::string good = (dir / "good.png").string();
+  struct Case {
+    std::string args, line;
+  };
+  const Case cases[] = {
+      {"--screenshot /dev/full", ""},
+      {"--debug --screenshot /dev/full", "[Resources] - Error: cannot save image: /dev/full"},
+      {"--debug --script '" + script + "' --screenshot '" + good + "'", "[Resources] - Error: cannot save image: /dev/full"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(run("--headless --scene engine.demo --quit-after 300 " + c.args), 1) << log;
+    EXPECT_NE(log.find("[Shell] - Error: a screenshot could not be written"), std::string::npos) << log;
+    if (!c.line.empty()) {
+      EXPECT_NE(log.find(c.line), std::string::npos) << log;
+    }
+  }
+  EXPECT_TRUE(fs::exists(good)) << "the other screenshot is still written";
+}
+
+}  // namespace
+
+namespace {
+
+// A relative --resources folder: sounds and pictures are found under it once,
+// not under the folder joined twice.
+TEST_F(ShellRun, ARelativeResourcesFolderIsResolvedOnce) {
+  const fs::path content = fs::path(NF_APP_EXECUTABLE).parent_path().parent_path() / "content";
+  ASSERT_TRUE(fs::is_directory(content)) << content;
+  fs::create_directory_symlink(content, dir / "tree");
+  ASSERT_EQ(run("--headless --debug --resources tree --book nuba --book-scene pipes --quit-after 1500", dir), 0)
+      << log;
+  EXPECT_EQ(log.find("tree/tree"), std::string::npos) << log;
+  EXPECT_EQ(log.find("sound file not found"), std::string::npos) << log;
+  EXPECT_EQ(log.find("cannot"), std::string::npos) << log;
+}
+
+// Documents left by crashes and hostile files, through the binary: a
+// progress file nested 100,000 deep is kept aside, temporary files of
+// interrupted saves go, and files that cannot be read (folders in their
+// place) are left alone without a crash.
+TEST_F(ShellRun, HostileDocumentsAreKeptAsideRemovedOrLeftAlone) {
+  const fs::path docs = dir / "docs";
+  fs::create_directories(docs);
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  std::ofstream(docs / "usersdata.json") << deep;
+  for (const char* name : {"options.cfg.tmp-Ab12Cd", "usersdata.json.tmp-xY34zW", "usersdata.json.tmp-Qq0000"})
+    std::ofstream(docs / name) << "half";
+  std::ofstream(docs / "notes.tmp-Ab12Cd") << "not ours";
+  ASSERT_EQ(run("--headless --debug --quit-after 300"), 0) << log;
+  EXPECT_NE(log.find("usersdata.json does not decode; kept as"), std::string::npos) << log;
+  std::ifstream kept(docs / "usersdata.json.bad");
+  std::stringstream keptText;
+  keptText << kept.rdbuf();
+  EXPECT_EQ(keptText.str(), deep);
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(docs)) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"options.cfg", "usersdata.json.bad", "notes.tmp-Ab12Cd"}));
+
+  fs::remove_all(docs);
+  fs::create_directories(docs / "usersdata.json");
+  fs::create_directories(docs / "options.cfg");
+  ASSERT_EQ(run("--headless --debug --lang de --quit-after 300"), 0) << log;
+  EXPECT_NE(log.find("[Config] - Error: the options file options.cfg exists but cannot be read"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("usersdata.json exists but cannot be read"), std::string::npos) << log;
+  EXPECT_TRUE(fs::is_directory(docs / "usersdata.json"));
+  EXPECT_TRUE(fs::is_directory(docs / "options.cfg"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(docs), fs::directory_iterator()), 2);
+}
+
 }  // namespace

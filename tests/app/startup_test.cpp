@@ -26,6 +26,7 @@
 #include "engine/log.h"
 #include "engine/scenes.h"
 #include "engine/system.h"
+#include "scenes/submenu.h"
 #include "support/harness.h"
 
 namespace app {
@@ -312,6 +313,24 @@ TEST_F(StartupTest, LeavesTheServicesAndStateBehind) {
   }
   EXPECT_EQ(gSoundManager->getLoadedIds().size(), 8u);
   EXPECT_EQ(countLogs("Error") - countLogs("Unknown scene: scenes.wbwsplash"), 0);
+}
+
+// A book scene opened at start-up, as --book and --book-scene do: back
+// leads to that character's menu, not the default one.
+TEST_F(StartupTest, BackFromABookSceneOpenedAtStartLeadsToItsCharactersMenu) {
+  StartOptions o = started(true);
+  o.book = "nuba";
+  o.bookScene = "demo";
+  startApp(o);
+  advance(1500);
+  ASSERT_EQ(gBookManager->getCurrentSceneName(), "demo");
+  EXPECT_EQ(gLastSubmenu, std::optional<std::string>("nuba"));
+  key("back");
+  advance(1500);
+  ASSERT_EQ(runtime().scenes().currentName(), "scenes.submenu");
+  auto* menu = dynamic_cast<SubMenu*>(runtime().scenes().current());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->pCharacter, "nuba");
 }
 
 TEST_F(StartupTest, LanguageOptionForcesAnOfferedLanguage) {

@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -180,4 +181,70 @@ TEST_F(FilesTest, MissingAndMalformedJsonAreLoggedWithTheFileName) {
     EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(c.name), std::string::npos) << lines[0];
   }
+}
+
+// Relative directories are made absolute once, so that a name joined to
+// one and resolved again by a reader (audio, images) is not joined twice.
+TEST_F(FilesTest, RelativeDirectoriesBecomeAbsolute) {
+  const fs::path before = fs::current_path();
+  fs::current_path(root);
+  Files f("res/", "./docs", "tmp");
+  fs::current_path(before);
+  EXPECT_EQ(f.dir(Dir::Resource), (root / "res").string());
+  EXPECT_EQ(f.dir(Dir::Documents), (root / "docs").string());
+  EXPECT_EQ(f.dir(Dir::Temporary), (root / "tmp").string());
+  EXPECT_TRUE(fs::is_directory(root / "docs"));
+  const std::string sound = f.pathFor("resource/common/sound/tap.mp3");
+  EXPECT_EQ(sound, (root / "res/resource/common/sound/tap.mp3").string());
+  EXPECT_EQ(f.pathFor(sound), sound) << "resolved again, it stays";
+}
+
+TEST_F(FilesTest, JsonNestedTooDeepIsRefused) {
+  struct Case {
+    std::string text;
+    int maxDepth;
+    bool decodes;
+  };
+  const Case cases[] = {
+      {"{}", 1, true},
+      {"5", 0, true},
+      {"[]", 0, false},
+      {R"({"a": {"b": 1}})", 1, false},
+      {R"({"a": {"b": 1}, "c": [2]})", 2, true},
+      {R"({"a": {"b": [1]}})", 2, false},
+      {std::string(200000, '[') + std::string(200000, ']'), kMaxJsonDepth, false},
+      {std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']'), kMaxJsonDepth, true},
+      {R"({"a": )", 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    std::string why;
+    const auto value = decodeJson(c.text, c.maxDepth, &why);
+    EXPECT_EQ(value.has_value(), c.decodes);
+    EXPECT_EQ(why.empty(), c.decodes) << why;
+  }
+  Files f = make();
+  ASSERT_TRUE(f.write(f.pathFor("deep.json", Dir::Documents), std::string(100000, '[') + std::string(100000, ']')));
+  EXPECT_FALSE(f.loadJson("deep.json", Dir::Documents).has_value());
+  EXPECT_TRUE(logged("deep.json: nested deeper than 64"));
+}
+
+TEST_F(FilesTest, StaleTemporariesOfAFileAreRemoved) {
+  Files f = make();
+  const std::string target = f.pathFor("options.cfg", Dir::Documents);
+  for (const char* name : {"options.cfg.tmp-a1B2c3", "options.cfg.tmp-ZZZZZZ", "options.cfg", "options.cfg.tmp-short",
+                           "options.cfg.tmp-toolong", "usersdata.json.tmp-a1B2c3", "xoptions.cfg.tmp-a1B2c3"})
+    ASSERT_TRUE(f.write((root / "docs" / name).string(), "x"));
+  fs::create_directories(root / "docs" / "options.cfg.tmp-folder");
+  EXPECT_EQ(f.removeStaleTemporaries(target), 2);
+  EXPECT_TRUE(logged("removed 2 temporary file(s) left by an interrupted save of " + target));
+  std::vector<std::string> left = entries(root / "docs");
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"options.cfg", "options.cfg.tmp-folder", "options.cfg.tmp-short",
+                                            "options.cfg.tmp-toolong", "usersdata.json.tmp-a1B2c3",
+                                            "xoptions.cfg.tmp-a1B2c3"}));
+  lines.clear();
+  EXPECT_EQ(f.removeStaleTemporaries(target), 0);
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(f.removeStaleTemporaries((root / "missing" / "x.json").string()), 0);
 }

@@ -21,11 +21,10 @@ std::optional<nlohmann::json> EditorFile::read() {
     blocked_ = true;
     return std::nullopt;
   }
-  nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
-  if (parsed.is_discarded()) {
+  std::optional<nlohmann::json> parsed = engine::decodeJson(*text, engine::kMaxJsonDepth);
+  if (!parsed) {
     engine::log(tag_ + " - Error: " + name_ + " does not decode; it will be set aside before the first save");
     mustSetAside_ = true;
-    return std::nullopt;
   }
   return parsed;
 }
@@ -43,16 +42,14 @@ bool EditorFile::setAside() {
   // Gone meanwhile: nothing left to keep.
   if (!files.exists(path)) return true;
   // Each copy set aside is kept: ".bad", then ".bad.1" and on, a few at most.
-  for (int n = 0; n < kBadCopies; ++n) {
-    const std::string bad = badName() + (n ? "." + std::to_string(n) : "");
-    const std::string badPath = files.pathFor(bad, engine::Dir::Documents);
-    if (files.exists(badPath)) continue;
-    if (!files.rename(path, badPath)) return false;
-    engine::log(tag_ + " - " + name_ + " did not read; kept as " + bad);
-    return true;
+  const std::string bad = files.keepAside(path, kBadCopies);
+  if (bad.empty()) {
+    engine::log(tag_ + " - Error: " + name_ + " cannot be set aside (" + std::to_string(kBadCopies) +
+                " copies at most)");
+    return false;
   }
-  engine::log(tag_ + " - Error: " + std::to_string(kBadCopies) + " copies of " + name_ + " are set aside already");
-  return false;
+  engine::log(tag_ + " - " + name_ + " did not read; kept as " + bad.substr(bad.rfind('/') + 1));
+  return true;
 }
 
 bool EditorFile::save(const nlohmann::json& value) {

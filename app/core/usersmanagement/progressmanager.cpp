@@ -30,7 +30,38 @@ nlohmann::json& objectFor(nlohmann::json& parent, const std::string& key) {
   return parent[key];
 }
 
+// Every member of a game entry is a plain value; these two have a type.
+bool isGameEntry(const nlohmann::json& entry) {
+  if (!entry.is_object()) return false;
+  for (const auto& [key, value] : entry.items()) {
+    if (value.is_structured()) return false;
+    if (key == "completed" && !value.is_boolean()) return false;
+    if (key == "level" && !value.is_number()) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::optional<nlohmann::json> decodeProgress(const std::string& text) {
+  // The format is three records deep: the record, a book, a game entry.
+  std::optional<nlohmann::json> data = engine::decodeJson(text, 3);
+  if (!data || !data->is_object()) return std::nullopt;
+  for (const auto& [key, value] : data->items()) {
+    if (key == "givenStickers") {
+      if (!value.is_number()) return std::nullopt;
+    } else if (!value.is_object()) {
+      return std::nullopt;
+    } else if (key == "stickers") {
+      for (const auto& status : value)
+        if (!status.is_string()) return std::nullopt;
+    } else {
+      for (const auto& entry : value)
+        if (!isGameEntry(entry)) return std::nullopt;
+    }
+  }
+  return data;
+}
 
 void ProgressManager::ensureLoaded() {
   if (!loaded_) load();
@@ -38,27 +69,42 @@ void ProgressManager::ensureLoaded() {
 
 void ProgressManager::load() {
   loaded_ = true;
+  saveBlocked_ = false;
   pData = nlohmann::json::object();
   const engine::Files& files = engine::rt().files();
   const std::string path = files.pathFor(kProgressFileName, engine::Dir::Documents);
   if (!files.exists(path)) return;
-  std::optional<std::string> text = files.read(path);
-  nlohmann::json parsed = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-  if (text && !parsed.is_discarded() && parsed.is_object()) {
-    pData = std::move(parsed);
+  const std::optional<std::string> text = files.read(path);
+  if (!text) {
+    // Not corrupt, only out of reach (permissions, a folder in its place).
+    engine::log(std::string(kTag) + " - Error: " + kProgressFileName +
+                " exists but cannot be read; it is left as it is and progress is not saved this run");
+    saveBlocked_ = true;
     return;
   }
-  // Never overwrite progress that merely failed to decode: keep it aside.
-  const std::string bad = path + ".bad";
-  if (files.rename(path, bad))
-    engine::log(std::string(kTag) + " - Error: " + kProgressFileName + " does not decode; kept as " + bad +
-                ", starting with no progress");
-  else
-    engine::log(std::string(kTag) + " - Error: " + kProgressFileName + " does not decode; starting with no progress");
+  if (std::optional<nlohmann::json> parsed = decodeProgress(*text)) {
+    pData = std::move(*parsed);
+    return;
+  }
+  keepAside(path);
+}
+
+void ProgressManager::keepAside(const std::string& path) {
+  // Never overwrite progress that merely failed to decode: each such file
+  // is kept.
+  const std::string start = std::string(kTag) + " - Error: " + kProgressFileName + " does not decode; ";
+  const std::string bad = engine::rt().files().keepAside(path, kKeptBadFiles);
+  if (!bad.empty()) {
+    engine::log(start + "kept as " + bad + ", starting with no progress");
+    return;
+  }
+  engine::log(start + "it cannot be kept aside, so it is left as it is and progress is not saved this run");
+  saveBlocked_ = true;
 }
 
 bool ProgressManager::save() {
   ensureLoaded();
+  if (saveBlocked_) return false;
   return engine::rt().files().saveJson(kProgressFileName, pData, engine::Dir::Documents);
 }
 
@@ -73,12 +119,15 @@ void ProgressManager::gameCompleted(PlayableGame* game, std::optional<Completion
   const std::string gameId = gameIdOf(game);
   const std::string bookId = gBookManager ? gBookManager->pId : std::string();
   const std::optional<int> level = data ? data->level : std::nullopt;
+  // The award is decided here, before the completion is recorded: the
+  // overlay may be built only later (asked for inside a scene phase).
+  const bool win = !data || !data->defeat;
+  const std::optional<std::string> sticker = win ? giveSticker(game) : std::nullopt;
 
-  // The overlay is built at once, so its sticker award sees the game as not
-  // yet completed at its first win.
   engine::SceneOptions options;
   options.params.set("gameitem", game ? game->gameRef() : GameRef());
   if (data) options.params.set("data", *data);
+  if (sticker) options.params.set("sticker", *sticker);
   engine::rt().scenes().showOverlay(kGameCompletedScene, std::move(options));
 
   completeGame(bookId, gameId, level);
@@ -133,8 +182,12 @@ std::optional<std::string> ProgressManager::giveSticker(PlayableGame* game) {
   ensureLoaded();
   const std::string gameId = gameIdOf(game);
   std::optional<std::string> sticker;
-  if (!isGameCompleted(gLastSubmenu.value_or("fidrel"), gameId).value_or(false)) {
-    if (!gameId.empty()) sticker = gameId;
+  // The game's own sticker until it is won, whatever defeats came before
+  // (they are recorded as completions too).
+  if (gameId.empty()) {
+    // No game to give a sticker for.
+  } else if (getStickerStatus(gameId) == "TOWIN") {
+    sticker = gameId;
   } else {
     sticker = getNextFreeSticker();
   }

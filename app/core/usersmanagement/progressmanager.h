@@ -15,6 +15,11 @@ namespace app {
 inline constexpr const char* kProgressFileName = "usersdata.json";
 inline constexpr const char* kStickerCatalogue = "resource/album/stickers.xml";
 inline constexpr const char* kGameCompletedScene = "scenes.gamecompleted";
+inline constexpr int kKeptBadFiles = 5;  // usersdata.json.bad, .bad.1 to .bad.4
+
+// The record of a progress file's text, or nullopt when it is not one: not
+// JSON, nested deeper than the format, or holding a value of the wrong type.
+std::optional<nlohmann::json> decodeProgress(const std::string& text);
 
 class ProgressManager {
  public:
@@ -24,14 +29,19 @@ class ProgressManager {
 
   bool isLoaded() const { return loaded_; }
   // Reads the progress file; absent gives an empty record. A file that does
-  // not decode is kept beside it as "usersdata.json.bad" and the record
-  // starts empty.
+  // not decode (decodeProgress) is kept beside it as "usersdata.json.bad",
+  // or ".bad.1" and on when that is taken, and the record starts empty.
+  // A file that exists but cannot be read, or cannot be kept aside, is left
+  // alone: the record starts empty and is not saved this run.
   void load();
+  // False when not written (or not to be written this run).
   bool save();
 
-  // Opens the game-completed overlay (parameters `gameitem`, a GameRef, and
-  // `data`, a CompletionData, only when data is given), then records the
-  // completion under gBookManager's book id, a defeat as well as a win.
+  // On a win decides the sticker award first; opens the game-completed
+  // overlay (parameters `gameitem`, a GameRef, `data`, a CompletionData,
+  // only when data is given, and `sticker`, the awarded sticker id, only
+  // when one is); then records the completion under gBookManager's book id,
+  // a defeat as well as a win.
   void gameCompleted(PlayableGame* game, std::optional<CompletionData> data = std::nullopt);
   // Empty ids are "nothing": nothing is recorded.
   void completeGame(const std::string& bookId, const std::string& gameId, std::optional<int> level = std::nullopt);
@@ -41,9 +51,9 @@ class ProgressManager {
   std::optional<bool> isGameCompleted(const std::string& bookId, const std::string& gameId);
   // "TOWIN" for a sticker without status, else "TOPLACE" or "PLACED".
   std::string getStickerStatus(const std::string& stickerId);
-  // The sticker a win earns: the game's own at its first completion, else
-  // the next free one; marked "TOPLACE" unless it has a status. nullopt
-  // when none is left.
+  // The sticker a win earns: the game's own until it has been won (defeats
+  // do not count), else the next free one; marked "TOPLACE" unless it has a
+  // status. nullopt when none is left or there is no game id.
   std::optional<std::string> giveSticker(PlayableGame* game);
   // The next catalogue sticker without `locked`, by the running count.
   std::optional<std::string> getNextFreeSticker();
@@ -55,7 +65,9 @@ class ProgressManager {
 
  private:
   void ensureLoaded();
+  void keepAside(const std::string& path);
   bool loaded_ = false;
+  bool saveBlocked_ = false;
 };
 
 }  // namespace app

@@ -10,10 +10,20 @@ namespace engine {
 
 enum class Dir { Resource, Documents, Temporary };
 
+// Deeper than any file the app reads; values this deep would overflow the
+// stack of the serialiser and of copies.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Decodes JSON text whose lists and records nest at most maxDepth deep (a
+// lone record is 1 deep). nullopt when it does not decode or goes deeper;
+// then why says which.
+std::optional<nlohmann::json> decodeJson(const std::string& text, int maxDepth, std::string* why = nullptr);
+
 class Files {
  public:
   // Empty documentsDir: $XDG_DATA_HOME/nubaandfidrel (or ~/.local/share/...);
   // empty tempDir: nubaandfidrel-<uid> in $TMPDIR (or /tmp). Both are created.
+  // All three are made absolute once, here.
   Files(std::string resourceDir, std::string documentsDir, std::string tempDir);
 
   const std::string& dir(Dir d) const;
@@ -34,9 +44,17 @@ class Files {
   bool writeAtomic(const std::string& path, const std::string& data) const;
   bool rename(const std::string& from, const std::string& to) const;
   bool remove(const std::string& path) const;
+  // Moves a file that did not decode out of the way, keeping every one
+  // moved before: to "<path>.bad", or ".bad.1" and on when that is taken,
+  // up to `places` names. The new path; empty when every place is taken
+  // or the move failed (logged).
+  std::string keepAside(const std::string& path, int places) const;
+  // Removes the temporary files that writeAtomic leaves beside the path
+  // when the process dies mid-save; the number removed (logged).
+  int removeStaleTemporaries(const std::string& path) const;
 
-  // JSON (nested lists and records). Missing or undecodable files are logged
-  // and give nullopt.
+  // JSON (nested lists and records). Missing or undecodable files, and
+  // files nested deeper than kMaxJsonDepth, are logged and give nullopt.
   std::optional<nlohmann::json> loadJson(const std::string& name, Dir d = Dir::Resource) const;
   bool saveJson(const std::string& name, const nlohmann::json& value, Dir d = Dir::Documents) const;
 

@@ -96,21 +96,51 @@ TEST_F(ConfigTest, LaterStartsTakeTheOptionsFromTheFile) {
   EXPECT_TRUE(other.getTextOn());
 }
 
-TEST_F(ConfigTest, AnUnreadableFileIsRewrittenFromTheValuesThatStand) {
+// A refused or missing field is replaced by the value that stands (the
+// device language, or on); every other field of the file is kept, and the
+// file is rewritten.
+TEST_F(ConfigTest, ARefusedFieldIsReplacedAndTheOthersKept) {
+  engine::SystemSettings es;
+  es.localeLanguage = "es";
+  struct Case {
+    std::string body;
+    std::string language;
+    bool music, voice, text;
+  };
+  const Case cases[] = {
+      // Only plain language codes are taken: the code becomes part of paths.
+      {optionsFile("pt-BR", false, false, false), "es", false, false, false},
+      {optionsFile("../../etc", false, true, false), "es", false, true, false},
+      {optionsFile("EN", true, false, true), "es", true, false, true},
+      {optionsFile("english", false, false, true), "es", false, false, true},
+      {optionsFile("", false, false, false), "es", false, false, false},
+      {optionsFile(" en", false, true, true), "es", false, true, true},
+      {"<config><music>false</music><voice>false</voice><text>false</text></config>", "es", false, false, false},
+      // A missing flag stays on.
+      {"<config><language>de</language><music>false</music><voice>false</voice></config>", "de", false, false, true},
+      {"<config><language>it</language></config>", "it", true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    write(doc("options.cfg"), c.body);
+    lines.clear();
+    Config& cfg = start(es);
+    EXPECT_EQ(cfg.getLanguage(), c.language);
+    EXPECT_EQ(cfg.getMusicOn(), c.music);
+    EXPECT_EQ(cfg.getVoiceOn(), c.voice);
+    EXPECT_EQ(cfg.getTextOn(), c.text);
+    EXPECT_EQ(options(), optionsFile(c.language, c.music, c.voice, c.text));
+    EXPECT_TRUE(logged("[Config] - Error: the options file options.cfg has no "));
+  }
+}
+
+TEST_F(ConfigTest, AFileThatIsNoOptionsFileIsRewrittenFromTheValuesThatStand) {
   engine::SystemSettings es;
   es.localeLanguage = "es";
   const std::string bodies[] = {
-      // Only plain language codes are taken: the code becomes part of paths.
-      optionsFile("../../etc"),
-      optionsFile("EN"),
-      optionsFile("english"),
-      optionsFile(""),
-      optionsFile(" en"),
-      optionsFile("e<n"),
-      // Malformed, or missing what the file must hold.
+      optionsFile("e<n", false, false, false),
       "<config><language>de</language><music>false</music><voice>true</voice>",
       "<options><language>de</language></options>",
-      "<config><language>de</language><music>false</music><voice>true</voice></config>",
       "",
       "not xml at all",
   };
@@ -122,6 +152,28 @@ TEST_F(ConfigTest, AnUnreadableFileIsRewrittenFromTheValuesThatStand) {
     EXPECT_TRUE(cfg.getMusicOn()) << body;
     EXPECT_EQ(options(), optionsFile("es")) << body;
     EXPECT_TRUE(logged("unreadable")) << body;
+  }
+}
+
+// A file that exists but cannot be read is not corrupt: it is logged and
+// left alone, and nothing is saved over it this run. A folder in its place
+// stands for it where permissions do not (as root); the mode 000 file is
+// the same case when they do.
+TEST_F(ConfigTest, AFileThatCannotBeReadIsLeftAloneAndNotSavedOver) {
+  const std::string body = optionsFile("de", false, false, false);
+  for (Unreadable way : kUnreadableWays) {
+    SCOPED_TRACE(way == Unreadable::Folder ? "a folder in its place" : "no read permission");
+    if (!makeUnreadable(doc("options.cfg"), body, way)) continue;
+    lines.clear();
+    Config& cfg = start();
+    EXPECT_TRUE(logged("[Config] - Error: the options file options.cfg exists but cannot be read")) << lines.size();
+    EXPECT_EQ(cfg.getLanguage(), "en") << "the device's";
+    EXPECT_TRUE(cfg.getMusicOn());
+    cfg.setMusicOn(false);
+    EXPECT_FALSE(cfg.getMusicOn()) << "the option holds for the run";
+    EXPECT_FALSE(cfg.save());
+    EXPECT_EQ(documents(), std::vector<std::string>{"options.cfg"}) << "no temporary or moved file";
+    expectUnreadableKept(doc("options.cfg"), body, way);
   }
 }
 

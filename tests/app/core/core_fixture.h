@@ -3,6 +3,7 @@
 // the test fills, with the log captured and the app's globals reset.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -88,6 +89,31 @@ class CoreFixture : public ::testing::Test {
       if (l.find(part) != std::string::npos) return true;
     return false;
   }
+  // The two ways a file exists but cannot be read: a folder in its place,
+  // or the body without read permission (root reads it anyway: then false
+  // and nothing made). unreadableIsKept checks the file is still as made.
+  enum class Unreadable { Folder, NoPermission };
+  static constexpr Unreadable kUnreadableWays[] = {Unreadable::Folder, Unreadable::NoPermission};
+  static bool makeUnreadable(const std::filesystem::path& p, const std::string& body, Unreadable way) {
+    std::filesystem::remove_all(p);
+    if (way == Unreadable::Folder) {
+      std::filesystem::create_directories(p / "inside");
+      return true;
+    }
+    if (geteuid() == 0) return false;
+    write(p, body);
+    std::filesystem::permissions(p, std::filesystem::perms::none);
+    return true;
+  }
+  static void expectUnreadableKept(const std::filesystem::path& p, const std::string& body, Unreadable way) {
+    if (way == Unreadable::Folder) {
+      EXPECT_TRUE(std::filesystem::is_directory(p / "inside"));
+      return;
+    }
+    std::filesystem::permissions(p, std::filesystem::perms::owner_all);
+    EXPECT_EQ(read(p), body);
+  }
+
   // Files in the documents directory, temporary files included.
   std::vector<std::string> documents() const {
     std::vector<std::string> out;

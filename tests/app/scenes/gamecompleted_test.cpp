@@ -155,36 +155,39 @@ class GameCompletedTest : public testing::MenusTest {
   int albumBuilds = 0;
 };
 
-// The award of a win and the look of each ending, decided as the overlay
-// is built: the game's own sticker at a first win, the next free one
-// (counted) for a game completed before, none once they are used up, and
-// for a defeat neither a sticker nor a call on the store.
+// The award of a win and the look of each ending: the game's own sticker
+// at its first win (defeats before do not count), the next free one
+// (counted) once it has been won, none once they are used up, and for a
+// defeat neither a sticker nor a call on the store.
 TEST_F(GameCompletedTest, TheStickerAwardAndTheVersionShown) {
   const std::vector<std::string> free = freeStickers();
   ASSERT_GE(free.size(), 2u);
   struct Case {
     const char* label;
-    bool completedBefore;
+    bool completedBefore;  // a defeat or a win before
+    bool wonBefore;        // the game's own sticker given before
     std::optional<int> givenBefore;
     std::optional<CompletionData> data;
     std::optional<std::string> sticker;
     std::optional<int> givenAfter;
   };
   const Case cases[] = {
-      {"first win", false, std::nullopt, std::nullopt, kBookGameId, std::nullopt},
-      {"first win with a level", false, std::nullopt, CompletionData{false, 3}, kBookGameId, std::nullopt},
-      {"a win after a completion", true, std::nullopt, std::nullopt, free[0], 1},
-      {"the next win after that", true, 1, std::nullopt, free[1], 2},
-      {"every free sticker given", true, static_cast<int>(free.size()), std::nullopt, std::nullopt,
+      {"first win", false, false, std::nullopt, std::nullopt, kBookGameId, std::nullopt},
+      {"first win with a level", false, false, std::nullopt, CompletionData{false, 3}, kBookGameId, std::nullopt},
+      {"first win after a defeat", true, false, std::nullopt, std::nullopt, kBookGameId, std::nullopt},
+      {"a win after a win", true, true, std::nullopt, std::nullopt, free[0], 1},
+      {"the next win after that", true, true, 1, std::nullopt, free[1], 2},
+      {"every free sticker given", true, true, static_cast<int>(free.size()), std::nullopt, std::nullopt,
        static_cast<int>(free.size()) + 1},
-      {"a defeat", false, std::nullopt, CompletionData{true, std::nullopt}, std::nullopt, std::nullopt},
-      {"a defeat of a game completed before", true, 4, CompletionData{true, 2}, std::nullopt, 4},
+      {"a defeat", false, false, std::nullopt, CompletionData{true, std::nullopt}, std::nullopt, std::nullopt},
+      {"a defeat of a game won before", true, true, 4, CompletionData{true, 2}, std::nullopt, 4},
   };
   openBookGame();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     gProgressManager->pData = nlohmann::json::object();
     if (c.completedBefore) gProgressManager->completeGame("nuba", kBookGameId);
+    if (c.wonBefore) gProgressManager->pData["stickers"] = {{kBookGameId, "PLACED"}};
     if (c.givenBefore) gProgressManager->pData["givenStickers"] = *c.givenBefore;
     const bool defeat = c.data && c.data->defeat;
 
@@ -206,7 +209,7 @@ TEST_F(GameCompletedTest, TheStickerAwardAndTheVersionShown) {
       EXPECT_EQ(gProgressManager->getStickerStatus(*c.sticker), "TOPLACE");
       EXPECT_EQ(o->pSticker->isVisible, false) << "hidden until it grows";
     } else {
-      EXPECT_FALSE(data.contains("stickers"));
+      EXPECT_EQ(data.contains("stickers"), c.wonBefore);
     }
     EXPECT_EQ(data.contains("givenStickers") ? std::optional<int>(data["givenStickers"].get<int>()) : std::nullopt,
               c.givenAfter);
@@ -223,12 +226,13 @@ TEST_F(GameCompletedTest, TheStickerAwardAndTheVersionShown) {
 
 // A sticker already placed keeps its state when it is awarded again.
 TEST_F(GameCompletedTest, AStickerAlreadyPlacedKeepsItsStateAndStillShows) {
+  const std::string first = freeStickers().at(0);
   openBookGame();
-  gProgressManager->pData["stickers"] = {{kBookGameId, "PLACED"}};
+  gProgressManager->pData["stickers"] = {{kBookGameId, "PLACED"}, {first, "PLACED"}};
   finish(bookGame);
   ASSERT_NE(overlay(), nullptr);
-  EXPECT_EQ(overlay()->pStickerId, std::optional<std::string>(kBookGameId));
-  EXPECT_EQ(gProgressManager->getStickerStatus(kBookGameId), "PLACED");
+  EXPECT_EQ(overlay()->pStickerId, first);
+  EXPECT_EQ(gProgressManager->getStickerStatus(first), "PLACED");
 }
 
 // The victory's timeline with a sticker, the sounds on the way, and the tap
@@ -294,6 +298,7 @@ TEST_F(GameCompletedTest, TheVictoryWithoutAStickerAndTheDefeat) {
   const auto& area = runtime().content();
   openBookGame();
   gProgressManager->completeGame("nuba", kBookGameId);
+  gProgressManager->pData["stickers"] = {{kBookGameId, "PLACED"}};
   gProgressManager->pData["givenStickers"] = static_cast<int>(freeStickers().size());
   played();
   finish(bookGame);

@@ -129,6 +129,7 @@ class PrivacyLinkTest : public LicenseSplashTest {
     ASSERT_TRUE(gate());
     const std::string right = std::to_string(gate()->pSolution);
     for (char d : right) gate()->onTapButton(d - '0');
+    gate()->checkResult();
   }
   double appeared = 0;
 };

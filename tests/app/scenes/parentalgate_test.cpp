@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/booksystem/sceneitems/elasticbuttonitem.h"
 #include "core/booksystem/sceneitems/simpletext.h"
 #include "core/booksystem/scenelayer.h"
 #include "core/libs/random.h"
@@ -97,14 +100,17 @@ TEST_F(ParentalGateTest, KeySequences) {
     bool sameQuestion;  // afterwards, the factors asked
   };
   const Case cases[] = {
-      {"right answer", 3, 9, "27", 1, false, "27", 0, true},
-      {"right answer of one digit", 3, 3, "9", 1, false, "9", 0, true},
-      {"wrong answer: a new question", 4, 5, "21", 0, true, "", 1, false},
-      {"a first digit waits", 6, 7, "4", 0, true, "4", 0, true},
+      {"right answer, checked", 3, 9, "27c", 1, false, "27", 0, true},
+      {"right answer of one digit, checked", 3, 3, "9c", 1, false, "9", 0, true},
+      {"a right answer waits for the check key", 3, 9, "27", 0, true, "27", 0, true},
+      {"one digit of 9 waits too", 3, 3, "9", 0, true, "9", 0, true},
+      {"a digit past the answer makes it wrong", 3, 3, "92c", 0, true, "", 1, false},
+      {"wrong answer: a new question", 4, 5, "21c", 0, true, "", 1, false},
+      {"a fourth digit is refused", 4, 5, "1234", 0, true, "123", 0, true},
       {"checking half an answer is wrong", 6, 7, "4c", 0, true, "", 1, false},
       {"checking nothing is wrong", 8, 8, "c", 0, true, "", 1, false},
       {"close: hidden, nothing runs", 5, 5, "2x", 0, false, "2", 0, true},
-      {"keys of a closed gate do nothing", 5, 5, "x25", 0, false, "", 0, true},
+      {"keys of a closed gate do nothing", 5, 5, "x25c", 0, false, "", 0, true},
       {"new question", 9, 9, "8r", 0, true, "", 0, false},
   };
   for (const Case& c : cases) {
@@ -120,6 +126,7 @@ TEST_F(ParentalGateTest, KeySequences) {
       EXPECT_EQ(text("result"), c.typed);
     }
     EXPECT_EQ(countPlays("gamewrong"), c.wrongSounds);
+    EXPECT_EQ(countPlays("gamesnap"), c.typed.size() == 3 ? 1 : 0);
     if (c.sameQuestion) {
       EXPECT_EQ(text("operatora"), std::to_string(c.a));
       EXPECT_EQ(text("operatorb"), std::to_string(c.b));
@@ -148,7 +155,7 @@ TEST_F(ParentalGateTest, AfterClosingTheNextShowAsksANewQuestionAndRunsTheNewCon
   type("1x");
   gate->show([&] { ++second; });
   EXPECT_EQ(text("result"), "");
-  const std::string answer = std::to_string(gate->pSolution);
+  const std::string answer = std::to_string(gate->pSolution) + "c";
   type(answer);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
@@ -169,6 +176,47 @@ TEST_F(ParentalGateTest, QuestionsAreProductsOfFactorsFromThreeToNine) {
     factors.insert(b);
   }
   EXPECT_EQ(factors, (std::set<int>{3, 4, 5, 6, 7, 8, 9}));
+}
+
+// A child mashing the thirteen keys at random: the gate is opened again
+// whenever it closes, 100 taps per child. Checking only on the check key
+// keeps the pass rate near 0.2 % a question (checking by itself once
+// enough digits are typed let about 45 % of such children through).
+TEST_F(ParentalGateTest, ARandomTapperRarelyGetsThrough) {
+  std::vector<std::string> keys{"checkbutton", "resetbutton", "closebutton"};
+  for (int d = 0; d <= 9; ++d) keys.push_back("button" + std::to_string(d));
+  std::vector<std::function<void()>*> calls;
+  for (const std::string& id : keys) {
+    gate->show({});
+    auto* item = gate->pSceneLayer->getItem<ElasticButtonItem>(id);
+    ASSERT_NE(item, nullptr) << id;
+    calls.push_back(&item->pCallback);
+  }
+  seedRandom(5);
+  std::mt19937 finger(20260611);
+  std::uniform_int_distribution<size_t> anyKey(0, keys.size() - 1);
+  constexpr int kChildren = 2000, kTaps = 100;
+  constexpr size_t kEndsAQuestion = 3;  // check, reset and close come first
+  int through = 0, questions = 0;
+  for (int child = 0; child < kChildren; ++child) {
+    bool passed = false;
+    gate->show([&] { passed = true; });
+    for (int tap = 0; tap < kTaps && !passed; ++tap) {
+      const size_t key = anyKey(finger);
+      (*calls[key])();
+      if (key < kEndsAQuestion) ++questions;
+      if (!gate->isShown() && !passed) gate->show([&] { passed = true; });
+    }
+    if (passed) ++through;
+    gate->hide();
+  }
+  const int passes = through;
+  const double perChild = double(through) / kChildren, perQuestion = double(passes) / questions;
+  RecordProperty("through_within_100_taps_percent", std::to_string(100 * perChild));
+  RecordProperty("pass_per_question_percent", std::to_string(100 * perQuestion));
+  EXPECT_LT(perChild, 0.08) << through << " of " << kChildren;
+  EXPECT_LT(perQuestion, 0.005) << passes << " of " << questions;
+  EXPECT_GT(questions, kChildren * 10) << "the tapper asks many questions";
 }
 
 TEST_F(ParentalGateTest, TheVeilSwallowsTapsMeantForTheScreenBelow) {

@@ -128,9 +128,9 @@ void ProgressBar::updatePercent(double percent) {
 }
 
 void ProgressBar::destroy() {
-  // Every transition of the app, as the games expect when their bar goes;
-  // scene fades are not transitions and keep running.
-  if (engine::hasRuntime()) engine::rt().transitions().cancelAll();
+  // Its own tweens only: the next screen is built before this one goes,
+  // and its opening tweens must run on.
+  if (engine::hasRuntime()) stopTweens();
   unbuilt_.reset();
   if (auto* group = pDisplayGroup.get()) {
     while (group->numChildren() > 0) group->remove(group->numChildren() - 1);

@@ -42,8 +42,8 @@ class ProgressBar : public SceneItem {
   std::shared_ptr<engine::Group> build(const std::string& id, const XmlElement& element,
                                        const std::string& resourcePath, std::optional<engine::Dir> baseDir,
                                        SceneItem* parent) override;
-  // Cancels every running transition of the app (the scene manager's fades
-  // are its own and go on), then removes the bar's objects and its group.
+  // Cancels the bar's own transitions, then removes its objects and its
+  // group.
   void destroy() override;
 
   // Empties the bar at once, without stars.

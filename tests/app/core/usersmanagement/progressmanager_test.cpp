@@ -57,8 +57,7 @@ class ProgressTest : public testing::CoreFixture {
 
 TEST_F(ProgressTest, TheStickerAwardSequence) {
   inBook("nuba", "pipes");
-  // First win: the overlay asks for the sticker before the completion is stored.
-  EXPECT_EQ(store.giveSticker(&game), "pipes");
+  // First win: the game's own sticker, then the completion.
   store.gameCompleted(&game);
   nlohmann::json expected = {{"stickers", {{"pipes", "TOPLACE"}}}, {"nuba", {{"pipes", {{"completed", true}}}}}};
   EXPECT_EQ(file(), expected);
@@ -76,25 +75,30 @@ TEST_F(ProgressTest, TheStickerAwardSequence) {
   EXPECT_TRUE(logged("[ANALYTICS LOG] - Try to register event\tgame_completed\t{game_id=\"pipes\"}"));
 }
 
-TEST_F(ProgressTest, ADefeatIsRecordedAndItsNextWinGetsAFreeSticker) {
+// Defeats are recorded as completions, but only a win gives the game's own
+// sticker: its first win, however many defeats came before.
+TEST_F(ProgressTest, TheFirstWinAfterDefeatsStillGetsTheGamesOwnSticker) {
   inBook("quibb", "pong");
+  store.gameCompleted(&game, CompletionData{true, std::nullopt});
   store.gameCompleted(&game, CompletionData{true, std::nullopt});
   EXPECT_EQ(store.isGameCompleted("quibb", "pong"), true);
   EXPECT_EQ(store.getStickerStatus("pong"), "TOWIN");
-  EXPECT_EQ(store.giveSticker(&game), "free1");
-  EXPECT_EQ(store.getStickerStatus("pong"), "TOWIN");
+  EXPECT_FALSE(store.pData.contains("givenStickers")) << "a defeat awards nothing";
+  store.gameCompleted(&game);
+  EXPECT_EQ(store.getStickerStatus("pong"), "TOPLACE");
+  EXPECT_FALSE(store.pData.contains("givenStickers"));
+  EXPECT_EQ(store.giveSticker(&game), "free1") << "the next win";
+  EXPECT_EQ(store.getStickerStatus("pong"), "TOPLACE");
 }
 
-TEST_F(ProgressTest, TheStickerRuleLooksAtTheMenuVisitedLast) {
-  // Completed under "nuba", but the rule asks under the last menu, or
-  // "fidrel" before any.
+TEST_F(ProgressTest, TheOwnStickerGoesWithTheGameWhicheverMenuWasVisited) {
+  // Completed (a defeat, say) under "nuba", with no menu visited yet.
   store.completeGame("nuba", "pipes");
   inBook("nuba", "pipes");
   gLastSubmenu.reset();
   EXPECT_EQ(store.giveSticker(&game), "pipes");
-  store.completeGame("fidrel", "safari");
-  book->scene = "safari";
-  EXPECT_EQ(store.giveSticker(&game), "free1");
+  gLastSubmenu = "fidrel";
+  EXPECT_EQ(store.giveSticker(&game), "free1") << "won once, under any menu";
   // A sticker given again keeps its status.
   store.placeSticker("free1");
   store.pData.erase("givenStickers");
@@ -158,15 +162,37 @@ TEST_F(ProgressTest, LoadsLazilyAndRoundTrips) {
   EXPECT_EQ(documents(), std::vector<std::string>{kProgressFileName});  // no temporary file left
 }
 
+// Nested arrays, deeper than any progress file can be.
+std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// Not JSON, not a record, nested deeper than the format or holding a value
+// of the wrong type: the file does not decode and is kept aside whole.
 TEST_F(ProgressTest, AnUndecodableFileIsKeptAsBad) {
-  for (const std::string body : {"{\"nuba\": {\"pipes\": ", "[1, 2, 3]", "\"text\"", ""}) {
+  const std::string bodies[] = {
+      "{\"nuba\": {\"pipes\": ",
+      "[1, 2, 3]",
+      "\"text\"",
+      "",
+      "{\"nuba\": {\"pipes\": {\"completed\": true}}, \"x\": " + nested(100000) + "}",
+      nested(100000),
+      "{\"nuba\": {\"pipes\": {\"completed\": true, \"more\": [1]}}}",
+      "{\"nuba\": 5}",
+      "{\"nuba\": {\"pipes\": 1}}",
+      "{\"nuba\": {\"pipes\": {\"completed\": \"yes\"}}}",
+      "{\"nuba\": {\"pipes\": {\"level\": \"3\"}}}",
+      "{\"stickers\": \"x\"}",
+      "{\"stickers\": {\"pipes\": 1}}",
+      "{\"givenStickers\": \"y\"}",
+  };
+  for (const std::string& body : bodies) {
+    SCOPED_TRACE(body.substr(0, 80));
     std::filesystem::remove(doc(std::string(kProgressFileName) + ".bad"));
     write(doc(kProgressFileName), body);
     lines.clear();
     ProgressManager p;
     p.load();
-    EXPECT_EQ(p.pData, nlohmann::json::object()) << body;
-    EXPECT_TRUE(logged("kept as")) << body;
+    EXPECT_EQ(p.pData, nlohmann::json::object());
+    EXPECT_TRUE(logged("kept as"));
     EXPECT_EQ(read(doc(std::string(kProgressFileName) + ".bad")), body);
     EXPECT_FALSE(std::filesystem::exists(doc(kProgressFileName)));
     p.completeGame("nuba", "pipes");
@@ -174,18 +200,63 @@ TEST_F(ProgressTest, AnUndecodableFileIsKeptAsBad) {
   }
 }
 
-TEST_F(ProgressTest, MembersOfTheWrongKindAreReplacedNotFatal) {
-  write(doc(kProgressFileName), R"({"nuba": 5, "stickers": "x", "givenStickers": "y", "brindo": {"series": 1}})");
-  EXPECT_EQ(store.isGameCompleted("nuba", "pipes"), false);
-  EXPECT_EQ(store.isGameCompleted("brindo", "series"), false);
-  EXPECT_EQ(store.getGameLevel("brindo", "series"), 0);
-  EXPECT_EQ(store.getStickerStatus("pipes"), "TOWIN");
-  store.completeGame("nuba", "pipes", 2);
-  EXPECT_EQ(store.getGameLevel("nuba", "pipes"), 2);
-  EXPECT_EQ(store.getNextFreeSticker(), "free1");
-  inBook("nuba", "trafficlights");
-  EXPECT_EQ(store.giveSticker(&game), "trafficlights");
-  EXPECT_EQ(store.getStickerStatus("trafficlights"), "TOPLACE");
+TEST_F(ProgressTest, EveryShapeTheStoreWritesDecodes) {
+  const char* body = R"({"nuba": {"pipes": {"completed": true, "level": 3}, "other": {}}, "fidrel": {},
+                         "stickers": {"pipes": "TOPLACE", "free1": "PLACED"}, "givenStickers": 2})";
+  write(doc(kProgressFileName), body);
+  store.load();
+  EXPECT_EQ(store.pData, nlohmann::json::parse(body));
+  EXPECT_EQ(store.getGameLevel("nuba", "pipes"), 3);
+  EXPECT_EQ(documents(), std::vector<std::string>{kProgressFileName});
+}
+
+// Each undecodable file is kept, a few at most; past them the file is left
+// where it is and nothing is saved over it.
+TEST_F(ProgressTest, EachUndecodableFileIsKeptInItsOwnPlace) {
+  const std::string bad = std::string(kProgressFileName) + ".bad";
+  std::vector<std::string> kept;
+  for (int i = 0; i < kKeptBadFiles; ++i) {
+    const std::string body = "broken " + std::to_string(i);
+    write(doc(kProgressFileName), body);
+    ProgressManager p;
+    p.load();
+    kept.push_back(i == 0 ? bad : bad + "." + std::to_string(i));
+    EXPECT_EQ(read(doc(kept.back())), body) << kept.back();
+    EXPECT_TRUE(logged("kept as " + doc(kept.back()).string() + ","));
+    EXPECT_TRUE(p.save());
+  }
+  write(doc(kProgressFileName), "broken again");
+  lines.clear();
+  ProgressManager p;
+  p.load();
+  EXPECT_TRUE(logged("it cannot be kept aside, so it is left as it is and progress is not saved this run"));
+  inBook("nuba", "pipes");
+  p.completeGame("nuba", "pipes");
+  EXPECT_FALSE(p.save());
+  EXPECT_EQ(read(doc(kProgressFileName)), "broken again");
+  for (int i = 0; i < kKeptBadFiles; ++i) EXPECT_EQ(read(doc(kept[i])), "broken " + std::to_string(i));
+  EXPECT_EQ(documents().size(), static_cast<size_t>(kKeptBadFiles) + 1);
+}
+
+// A file that exists but cannot be read is not corrupt: logged, left where
+// it is and not saved over. A folder in its place stands for it where
+// permissions do not stop reads (as root); mode 000 is the same case.
+TEST_F(ProgressTest, AFileThatCannotBeReadIsLeftAloneAndNotSavedOver) {
+  const std::string body = R"({"nuba": {"pipes": {"completed": true}}})";
+  for (Unreadable way : kUnreadableWays) {
+    SCOPED_TRACE(way == Unreadable::Folder ? "a folder in its place" : "no read permission");
+    if (!makeUnreadable(doc(kProgressFileName), body, way)) continue;
+    lines.clear();
+    ProgressManager p;
+    p.load();
+    EXPECT_TRUE(logged("usersdata.json exists but cannot be read; it is left as it is and progress is not saved"));
+    inBook("nuba", "pipes");
+    p.gameCompleted(&game);
+    EXPECT_EQ(p.isGameCompleted("nuba", "pipes"), true) << "the run keeps its progress";
+    EXPECT_FALSE(p.save());
+    EXPECT_EQ(documents(), std::vector<std::string>{kProgressFileName}) << "nothing moved, nothing beside it";
+    expectUnreadableKept(doc(kProgressFileName), body, way);
+  }
 }
 
 TEST_F(ProgressTest, NoCatalogueMeansNoFreeSticker) {
@@ -218,20 +289,29 @@ TEST_F(ProgressTest, TheShippedCatalogueHoldsEveryGamesSticker) {
   EXPECT_GE(stickers->child("bases")->count("item"), pages);
 }
 
-// The overlay that gameCompleted opens, registered by name.
+// The overlay that gameCompleted opens, registered by name: notes what it
+// is handed and whether the completion was recorded when it was built.
 class OverlaySpy : public engine::Scene {
  public:
   explicit OverlaySpy(std::vector<std::string>& log) : log(log) {}
   void create(engine::SceneEvent& e) override {
-    GameRef ref = e.params.get<GameRef>("gameitem");
     const CompletionData* data = e.params.find<CompletionData>("data");
     log.push_back(std::string("create ") + (data ? (data->defeat ? "defeat" : "data") : "win"));
-    if (!data && ref) {
-      auto sticker = gProgressManager->giveSticker(ref.get());
-      log.push_back("sticker " + sticker.value_or("none"));
-    }
+    const std::string* sticker = e.params.find<std::string>("sticker");
+    log.push_back("sticker " + (sticker ? *sticker : std::string("none")));
+    const bool recorded = gProgressManager->isGameCompleted("nuba", "pipes").value_or(false);
+    log.push_back(recorded ? "recorded" : "not recorded");
   }
   std::vector<std::string>& log;
+};
+
+// A screen that finishes the game inside its own create phase, where the
+// overlay is only built once the phase returns.
+class FinishingScene : public engine::Scene {
+ public:
+  explicit FinishingScene(PlayableGame& game) : game(game) {}
+  void create(engine::SceneEvent&) override { gProgressManager->gameCompleted(&game); }
+  PlayableGame& game;
 };
 
 TEST_F(ProgressTest, GameCompletedOpensTheOverlayByNameFirst) {
@@ -242,15 +322,34 @@ TEST_F(ProgressTest, GameCompletedOpensTheOverlayByNameFirst) {
   inBook("nuba", "pipes");
   gProgressManager->gameCompleted(&game);
   EXPECT_EQ(scenes.overlayName(), kGameCompletedScene);
-  EXPECT_EQ(events, (std::vector<std::string>{"create win", "sticker pipes"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"create win", "sticker pipes", "not recorded"}));
   EXPECT_EQ(gProgressManager->isGameCompleted("nuba", "pipes"), true);
 
-  // A defeat opens it with its data; the overlay awards nothing.
+  // A defeat opens it with its data; nothing is awarded.
   scenes.hideOverlay();
   runtime->advance(100);
   events.clear();
   gProgressManager->gameCompleted(&game, CompletionData{true, std::nullopt});
-  EXPECT_EQ(events, std::vector<std::string>{"create defeat"});
+  EXPECT_EQ(events, (std::vector<std::string>{"create defeat", "sticker none", "recorded"}));
+}
+
+// Whenever the overlay is built, the first win after a defeat shows the
+// game's own sticker: the award is decided before the completion is stored.
+TEST_F(ProgressTest, TheAwardDoesNotDependOnWhenTheOverlayIsBuilt) {
+  std::vector<std::string> events;
+  auto& scenes = runtime->scenes();
+  scenes.registerScene(kGameCompletedScene, [&] { return std::make_unique<OverlaySpy>(events); });
+  scenes.registerScene("test.finishing", [&] { return std::make_unique<FinishingScene>(game); });
+  gProgressManager = std::make_unique<ProgressManager>();
+  inBook("nuba", "pipes");
+  gProgressManager->completeGame("nuba", "pipes");  // a defeat before
+  scenes.gotoScene("test.finishing");
+  runtime->advance(100);
+  EXPECT_EQ(scenes.overlayName(), kGameCompletedScene);
+  EXPECT_EQ(events, (std::vector<std::string>{"create win", "sticker pipes", "recorded"}))
+      << "built after the completion was stored";
+  EXPECT_EQ(gProgressManager->getStickerStatus("pipes"), "TOPLACE");
+  EXPECT_FALSE(gProgressManager->pData.contains("givenStickers")) << "no free sticker spent";
 }
 
 TEST_F(ProgressTest, WithoutTheOverlayTheCompletionIsStillRecorded) {

@@ -197,8 +197,9 @@ TEST_F(ProgressBarTest, LayoutActionsReachItThroughTheItemContract) {
   item->destroy();
 }
 
-TEST_F(ProgressBarTest, DestroyStopsEveryTransitionButNotTheScreenFade) {
-  // Two screens; the second fades in while the bar goes.
+TEST_F(ProgressBarTest, DestroyStopsItsOwnTweensOnly) {
+  // Two screens; the second fades in while the bar goes, with a tween of
+  // its own (the next screen is built before the old one is destroyed).
   class Screen : public engine::Scene {};
   auto& scenes = runtime().scenes();
   scenes.registerScene("one", [] { return std::make_unique<Screen>(); });
@@ -219,13 +220,13 @@ TEST_F(ProgressBarTest, DestroyStopsEveryTransitionButNotTheScreenFade) {
   runtime().transitions().to(other, slide);
   advance(150);
 
+  EXPECT_EQ(runtime().transitions().count(), 3) << "the fill, its cap and the other";
   bar->destroy();
-  EXPECT_EQ(runtime().transitions().count(), 0);
+  EXPECT_EQ(runtime().transitions().count(), 1) << "the other tween runs on";
   EXPECT_TRUE(group->isRemoved());
   EXPECT_EQ(group->numChildren(), 0);
   EXPECT_FALSE(bar->pDisplayGroup);
-  const float stopped = other->x;
-  EXPECT_LT(stopped, 500);
+  EXPECT_LT(other->x, 500);
 
   advance(400);
   EXPECT_FALSE(scenes.inTransition());
@@ -233,7 +234,8 @@ TEST_F(ProgressBarTest, DestroyStopsEveryTransitionButNotTheScreenFade) {
   ASSERT_NE(scenes.current(), nullptr);
   EXPECT_TRUE(scenes.current()->view()->isVisible);
   EXPECT_FLOAT_EQ(scenes.current()->view()->alpha, 1);
-  EXPECT_EQ(other->x, stopped);
+  advance(600);
+  EXPECT_FLOAT_EQ(other->x, 500);
 
   // A destroyed bar takes calls and does nothing.
   bar->reset();
