@@ -125,7 +125,7 @@ void LevelPopup::buildButton(const LevelPopupEntry& entry) {
   }
   if (open) {
     const size_t index = pButtons.size();
-    std::weak_ptr<int> alive = alive_;
+    std::weak_ptr<int> alive = aliveToken();
     g->addEventListener("touch", [this, alive, index](engine::Event& ev) {
       return !alive.expired() && onButtonTouch(index, ev);
     });
@@ -159,7 +159,7 @@ void LevelPopup::flyUp(size_t index) {
   up.set("y", centreY_ - kFlyUp);
   up.time = kFlyUpMs;
   up.easing = engine::easing::inBack;
-  std::weak_ptr<int> alive = alive_;
+  std::weak_ptr<int> alive = aliveToken();
   LevelPopupPick pick{pParams, pButtons[index].entry};
   auto afterPick = member_.afterPick;
   up.onComplete = [alive, pick = std::move(pick), afterPick](engine::DisplayObject*) {
@@ -192,12 +192,10 @@ void LevelPopup::show(engine::SceneEvent& e) {
 
 void LevelPopup::hide(engine::SceneEvent& e) {
   if (e.phase != "will") return;
-  alive_.reset();
   if (engine::Group* panel = pPanel.get()) engine::rt().transitions().cancel(panel);
 }
 
 void LevelPopup::destroy(engine::SceneEvent&) {
-  alive_.reset();
   if (engine::Group* panel = pPanel.get()) engine::rt().transitions().cancel(panel);
 }
 

@@ -107,8 +107,6 @@ class LevelPopup : public engine::Scene {
 
   LevelPopupMember member_;
   float centreY_ = 0;
-  // Held by the tweens and listeners of this showing; dropped as it hides.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 void registerLevelPopup(engine::SceneManager& scenes, LevelPopupMember member);
