@@ -23,10 +23,12 @@ class AppRunTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
-  // Exit code of the app with these arguments; stderr goes to `log`.
-  int run(const std::string& args) {
-    const std::string cmd = std::string("'") + NF_APP_EXECUTABLE + "' --documents '" + (dir / "docs").string() +
-                            "' " + args + " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+  // Exit code of the app with these arguments, run from `cwd` when given;
+  // stderr goes to `log`.
+  int run(const std::string& args, const std::filesystem::path& cwd = {}) {
+    const std::string cmd = (cwd.empty() ? std::string() : "cd '" + cwd.string() + "' && ") + "'" +
+                            NF_APP_EXECUTABLE + "' --documents '" + (dir / "docs").string() + "' " + args + " >'" +
+                            (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
     const int status = std::system(cmd.c_str());
     std::ifstream f(dir / "err.txt");
     std::stringstream ss;
