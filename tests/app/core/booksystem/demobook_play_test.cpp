@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/booksystem/bookmanager.h"
+#include "core/libs/random.h"
 #include "core/booksystem/sceneitems/emitteritem.h"
 #include "core/booksystem/sceneitems/progressbar.h"
 #include "core/booksystem/scenelayer.h"
@@ -35,6 +36,8 @@ namespace {
 using DemoBookPlay = BookPlayTest;
 
 TEST_F(DemoBookPlay, ChildPlaysTheDemoScene) {
+  // The frog's own random hop must not fall on the tap below.
+  seedRandom(1);
   open("nuba", "demo");
   ASSERT_NE(scene(), nullptr) << runtime().scenes().currentName();
   EXPECT_EQ(scene()->pId, "demo");
