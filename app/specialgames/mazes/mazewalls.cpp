@@ -45,10 +45,24 @@ WallsRead readWalls(const nlohmann::json& json) {
   return read;
 }
 
+namespace {
+
+// Whole numbers are written as such ("200", not "200.0").
+nlohmann::json number(float v) {
+  if (std::fabs(v) < 1e9f && v == std::round(v)) return static_cast<long long>(v);
+  return v;
+}
+
+}  // namespace
+
 nlohmann::json wallsToJson(const std::vector<WallRecord>& walls) {
   nlohmann::json list = nlohmann::json::array();
   for (const WallRecord& w : walls)
-    list.push_back({{"x", w.x}, {"y", w.y}, {"width", w.width}, {"height", w.height}, {"rotation", w.rotation}});
+    list.push_back({{"x", number(w.x)},
+                    {"y", number(w.y)},
+                    {"width", number(w.width)},
+                    {"height", number(w.height)},
+                    {"rotation", number(w.rotation)}});
   return list;
 }
 
