@@ -111,12 +111,14 @@ bool MazeEditor::onTapEditingBackground(engine::Event& e) {
   }
   if (!drawingTouch_ || e.id != touchId_) return true;
   engine::Rect* rect = drawing_.get();
-  if (e.phase == "moved" && rect) {
+  // The point a finger leaves at ends the wall too.
+  if ((e.phase == "moved" || e.phase == "ended") && rect && (x != drawn_.x || y != drawn_.y)) {
     const float dx = x - drawn_.x, dy = y - drawn_.y;
     drawn_.width = std::round(std::hypot(dx, dy));
     drawn_.rotation = std::round(std::atan2(dy, dx) * 180.f / std::numbers::pi_v<float>);
     showWall(*rect, drawn_);
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
+  }
+  if (e.phase == "ended" || e.phase == "cancelled") {
     drawingTouch_ = false;
     drawEnded_ = true;
     if (input.focus(e.id) == pBackdrop.get()) input.setFocus(nullptr, e.id);
