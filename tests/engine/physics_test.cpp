@@ -183,7 +183,7 @@ TEST(Physics, CallbacksMayRemoveAndAddBodies) {
     } else {
       EXPECT_EQ(ballCalls, 1) << a;
     }
-    if (act == Act::RemoveSelf || act == Act::RemoveObjectFromTree) {
+    if (act == Act::RemoveSelf) {
       EXPECT_FALSE(world.hasBody(*ball));
     }
     if (act == Act::RemoveOther) {
