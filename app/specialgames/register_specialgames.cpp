@@ -4,6 +4,8 @@
 #include "specialgames/arkanoid/arkanoid.h"
 #include "specialgames/arkanoid/leveleditor.h"
 #include "specialgames/levelpopups.h"
+#include "specialgames/mazes/fingerfollowmaze.h"
+#include "specialgames/mazes/mazeeditor.h"
 #include "specialgames/reloadscene.h"
 
 namespace app {
@@ -13,6 +15,8 @@ void registerSpecialGameScenes(engine::SceneManager& scenes) {
   for (const LevelPopupMember& member : standaloneLevelPopups()) registerLevelPopup(scenes, member);
   scenes.registerScene(Arkanoid::kSceneName, [] { return std::make_unique<Arkanoid>(); });
   scenes.registerScene(ArkanoidLevelEditor::kSceneName, [] { return std::make_unique<ArkanoidLevelEditor>(); });
+  scenes.registerScene(FingerFollowMaze::kSceneName, [] { return std::make_unique<FingerFollowMaze>(); });
+  scenes.registerScene(MazeEditor::kSceneName, [] { return std::make_unique<MazeEditor>(); });
 }
 
 }  // namespace app

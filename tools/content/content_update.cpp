@@ -9,7 +9,10 @@
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "description.h"
 #include "hash.h"
@@ -89,6 +92,23 @@ UpdateSummary updateContent(const UpdateConfig& cfg) {
   for (auto& job : d.jobs) {
     // A different font is a different picture.
     if (std::holds_alternative<ImageSpec>(job.spec)) job.hash = hashHex(job.hash + "\n" + cfg.font);
+    // Walls drawn from a file of the content tree: the file is part of the stamp.
+    if (auto* img = std::get_if<ImageSpec>(&job.spec); img && !img->walls.empty()) {
+      std::ifstream in(fs::path(cfg.source) / img->walls);
+      std::stringstream text;
+      text << in.rdbuf();
+      const auto walls = nlohmann::json::parse(text.str(), nullptr, false);
+      if (!in || !walls.is_array()) {
+        error(job.origin + ": \"" + job.out + "\": the wall file \"" + img->walls + "\" is missing or not a list");
+        ++sum.failed;
+        continue;
+      }
+      for (const auto& w : walls) {
+        auto num = [&](const char* k) { return w.is_object() && w.contains(k) && w[k].is_number() ? w[k].get<double>() : 0.0; };
+        img->bars.push_back({num("x"), num("y"), num("width"), num("height"), num("rotation"), img->wallColour});
+      }
+      job.hash = hashHex(job.hash + "\n" + text.str());
+    }
     wanted.insert(job.out);
     if (mirror.files.count(job.out)) {
       error(job.origin + ": \"" + job.out + "\" is also a hand-written file of the content tree");

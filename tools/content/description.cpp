@@ -116,6 +116,24 @@ void readImage(const json& entry, const json& own, const std::string& where, Des
     img.labelColour = r.colour("labelColor", img.labelColour);
   }
   img.labelSize = r.integer("labelSize", 0, 0, 1000);
+  img.walls = r.string("walls", "");
+  if (r.has("wallColor")) img.wallColour = r.colour("wallColor", img.wallColour);
+  if (r.has("marks")) {
+    const json& marks = r.raw("marks");
+    bool ok = marks.is_array();
+    for (size_t i = 0; ok && i < marks.size(); ++i) {
+      const json& m = marks[i];
+      ok = m.is_object() && m.value("x", json()).is_number() && m.value("y", json()).is_number() &&
+           m.value("size", json()).is_number() && m.value("color", json()).is_string();
+      std::optional<Colour> c = ok ? parseColour(m["color"].get<std::string>()) : std::nullopt;
+      ok = ok && c;
+      if (ok) {
+        const double size = m["size"].get<double>();
+        img.marks.push_back({m["x"].get<double>() - size / 2, m["y"].get<double>(), size, size, 0, *c});
+      }
+    }
+    if (!ok) r.fail("\"marks\" must be a list of {\"x\", \"y\", \"size\", \"color\"}");
+  }
   if (img.jpeg && img.background.a != 255) r.fail("a JPEG has no transparency: give an opaque \"background\"");
   r.finish();
   std::string why;

@@ -108,6 +108,24 @@ Picture drawPicture(const ImageSpec& spec) {
         over(pic, i, shape.outline, static_cast<float>(std::clamp(0.5 - band, 0.0, 1.0)));
       }
     }
+  // Bars over the shape: distance to each rotated rectangle, antialiased.
+  auto drawBar = [&](const ImageSpec::Bar& b, Colour colour) {
+    const double r = b.rotation * 3.14159265358979 / 180, c = std::cos(r), s = std::sin(r);
+    const double ox = spec.width / 2.0 + b.x, oy = spec.height / 2.0 + b.y;
+    const double reach = std::abs(b.width) + std::abs(b.height) + 2;
+    const int x0 = std::max(0, static_cast<int>(ox - reach)), x1 = std::min(spec.width, static_cast<int>(ox + reach) + 1);
+    const int y0 = std::max(0, static_cast<int>(oy - reach)), y1 = std::min(spec.height, static_cast<int>(oy + reach) + 1);
+    const double lo = std::min(0.0, b.width), hi = std::max(0.0, b.width), half = std::abs(b.height) / 2;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const double dx = x + 0.5 - ox, dy = y + 0.5 - oy;
+        const double along = dx * c + dy * s, across = -dx * s + dy * c;
+        const double d = std::max(std::max(lo - along, along - hi), std::abs(across) - half);
+        over(pic, static_cast<size_t>(y) * spec.width + x, colour, static_cast<float>(std::clamp(0.5 - d, 0.0, 1.0)));
+      }
+  };
+  for (const auto& b : spec.bars) drawBar(b, spec.wallColour);
+  for (const auto& m : spec.marks) drawBar(m, m.colour);
   return pic;
 }
 

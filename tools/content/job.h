@@ -31,6 +31,18 @@ struct ImageSpec {
   Colour labelColour{0, 0, 0, 255};
   int labelSize = 0;  // pixels; 0 fits the label to the picture
   bool jpeg = false;
+  // A wall file of the content tree ("x", "y" of a wall's starting end from
+  // the picture's centre, "width" its length along "rotation" in degrees,
+  // "height" its thickness) drawn as bars over the shape, and marks
+  // (squares centred on x, y from the centre) over those.
+  std::string walls;
+  Colour wallColour{110, 70, 40, 255};
+  struct Bar {
+    double x = 0, y = 0, width = 0, height = 0, rotation = 0;
+    Colour colour;
+  };
+  std::vector<Bar> bars;   // the wall file's, filled as the description is checked
+  std::vector<Bar> marks;  // drawn over the bars
 };
 
 struct SpeechSpec {

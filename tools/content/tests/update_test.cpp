@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <SDL_image.h>
 #include <unistd.h>
 
 #include "content_update.h"
@@ -144,6 +145,46 @@ TEST_F(ContentUpdate, AnOutputMayNotHideAHandWrittenFile) {
   std::ifstream in(out("books/nuba/cover.png"));
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "hand-made");
+}
+
+}  // namespace contentgen
+
+namespace contentgen {
+
+TEST_F(ContentUpdate, WallsFromAFileOfTheTreeAreDrawnAndRestamped) {
+  fs::create_directories(root / "content/walls");
+  write("content/walls/level.json", R"([{"x": -20, "y": 0, "width": 40, "height": 6, "rotation": 0}])");
+  const std::string walled = R"({"out": "resource/demo/maze.png", "size": [60, 40], "background": "#ffffff",
+    "label": "", "walls": "walls/level.json", "wallColor": "#000000",
+    "marks": [{"x": 0, "y": -15, "size": 6, "color": "#ff0000"}]})";
+  describe(walled, tone);
+  ASSERT_TRUE(update().ok) << logged;
+  auto pixel = [&](int x, int y) {
+    SDL_Surface* s = IMG_Load(out("resource/demo/maze.png").c_str());
+    EXPECT_NE(s, nullptr);
+    if (!s) return Uint32(0);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch)[x];
+    SDL_FreeSurface(rgba);
+    return v;
+  };
+  auto red = [&](int x, int y) { return pixel(x, y) & 0xff; };
+  auto green = [&](int x, int y) { return (pixel(x, y) >> 8) & 0xff; };
+  EXPECT_LT(red(30, 20), 40) << "the wall across the middle";
+  EXPECT_GT(red(30, 5), 200) << "the mark";
+  EXPECT_LT(green(30, 5), 40);
+  EXPECT_GT(red(30, 32), 200) << "open floor";
+
+  // A changed wall file redraws the picture; a missing one fails it.
+  write("content/walls/level.json", R"([{"x": 0, "y": -20, "width": 40, "height": 6, "rotation": 90}])");
+  UpdateSummary again = update();
+  ASSERT_TRUE(again.ok) << logged;
+  EXPECT_GT(red(10, 20), 200);
+  EXPECT_LT(red(30, 32), 40);
+  fs::remove(root / "content/walls/level.json");
+  EXPECT_FALSE(update().ok);
+  EXPECT_NE(logged.find("walls/level.json"), std::string::npos) << logged;
 }
 
 }  // namespace contentgen
