@@ -45,3 +45,10 @@ endfunction()
 nf_add_playthrough(NAME pipes SCRIPT pipes.txt SEED 7
   EXPECT "game_completed\t{game_id=\"pipes\"}"
   REFUSE "File not found" "Sound not found" "Error")
+
+# Piano rhythm, from fidrel's pianola scene: every note's key tapped as it
+# reaches the line, the song played back, the game-completed overlay.
+nf_add_playthrough(NAME pianola SCRIPT pianola.txt SEED 7
+  EXPECT "game_completed\t{game_id=\"pianola\"}"
+  REFUSE "File not found" "Sound not found" "Error"
+  APP_ARGS --book fidrel --book-scene pianola)

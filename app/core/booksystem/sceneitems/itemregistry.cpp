@@ -10,6 +10,7 @@
 #include "core/booksystem/sceneitems/games/maths/fromlisttocontainers.h"
 #include "core/booksystem/sceneitems/games/maths/series.h"
 #include "core/booksystem/sceneitems/games/sortandclassify/quiz.h"
+#include "core/booksystem/sceneitems/games/music/pianola.h"
 #include "core/booksystem/sceneitems/games/sortandclassify/woodpuzzle.h"
 #include "core/booksystem/sceneitems/games/maths/additionanditemscount.h"
 #include "core/booksystem/sceneitems/games/maths/tapflyingoperation.h"
@@ -52,6 +53,7 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"direction.mazewitharrows", newMazeWithArrowsGame},
       {"language.chooseimage", newChooseImageGame},
       {"language.traceshapes", newTraceShapesGame},
+      {"music.pianola", newPianolaGame},
   };
   return classes;
 }
