@@ -52,3 +52,10 @@ nf_add_playthrough(NAME pianola SCRIPT pianola.txt SEED 7
   EXPECT "game_completed\t{game_id=\"pianola\"}"
   REFUSE "File not found" "Sound not found" "Error"
   APP_ARGS --book fidrel --book-scene pianola)
+
+# Recycling plant, from brindo's recycling scene: fifteen objects dragged off
+# the belt into their bins (one into a wrong bin first), the overlay.
+nf_add_playthrough(NAME recycling SCRIPT recycling.txt SEED 7
+  EXPECT "game_completed\t{game_id=\"recycling\"}"
+  REFUSE "File not found" "Sound not found" "Error"
+  APP_ARGS --book brindo --book-scene recycling)

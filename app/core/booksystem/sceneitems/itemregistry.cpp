@@ -11,6 +11,7 @@
 #include "core/booksystem/sceneitems/games/maths/series.h"
 #include "core/booksystem/sceneitems/games/sortandclassify/quiz.h"
 #include "core/booksystem/sceneitems/games/music/pianola.h"
+#include "core/booksystem/sceneitems/games/sortandclassify/recyclingplant.h"
 #include "core/booksystem/sceneitems/games/sortandclassify/woodpuzzle.h"
 #include "core/booksystem/sceneitems/games/maths/additionanditemscount.h"
 #include "core/booksystem/sceneitems/games/maths/tapflyingoperation.h"
@@ -54,6 +55,7 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"language.chooseimage", newChooseImageGame},
       {"language.traceshapes", newTraceShapesGame},
       {"music.pianola", newPianolaGame},
+      {"sortandclassify.recyclingplant", newRecyclingPlantGame},
   };
   return classes;
 }

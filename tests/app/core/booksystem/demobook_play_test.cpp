@@ -218,7 +218,7 @@ TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
       {"fidrel", "flyingoperations", "maths.tapflyingoperation"},
       {"fidrel", "clock", "time.clock"},
       {"gorvin", "paintandcolor", "paintandcolor.colourasreference"},
-      {"brindo", "recycling", "sortandclassify.recyclingplant"},
+      {"brindo", "recycling", "sortandclassify.recyclingplant", "gameOK:(update,[bar]);gameCompleted:(notifyProgManager)"},
       {"quibb", "tracing", "language.traceshapes"},
       {"quibb", "pong", "arcade.pong"},
       {"lirra", "fillthegaps", "sortandclassify.fillthegaps"},
