@@ -59,3 +59,10 @@ nf_add_playthrough(NAME recycling SCRIPT recycling.txt SEED 7
   EXPECT "game_completed\t{game_id=\"recycling\"}"
   REFUSE "File not found" "Sound not found" "Error"
   APP_ARGS --book brindo --book-scene recycling)
+
+# Tidy up, from brindo's tidyup scene: every start place dragged to every box,
+# round after round, until the five iterations are put away.
+nf_add_playthrough(NAME tidyup SCRIPT tidyup.txt SEED 7
+  EXPECT "game_completed\t{game_id=\"tidyup\"}"
+  REFUSE "File not found" "Sound not found" "Error"
+  APP_ARGS --book brindo --book-scene tidyup)

@@ -12,6 +12,7 @@
 #include "core/booksystem/sceneitems/games/sortandclassify/quiz.h"
 #include "core/booksystem/sceneitems/games/music/pianola.h"
 #include "core/booksystem/sceneitems/games/sortandclassify/recyclingplant.h"
+#include "core/booksystem/sceneitems/games/sortandclassify/tidyup.h"
 #include "core/booksystem/sceneitems/games/sortandclassify/woodpuzzle.h"
 #include "core/booksystem/sceneitems/games/maths/additionanditemscount.h"
 #include "core/booksystem/sceneitems/games/maths/tapflyingoperation.h"
@@ -56,6 +57,7 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"language.traceshapes", newTraceShapesGame},
       {"music.pianola", newPianolaGame},
       {"sortandclassify.recyclingplant", newRecyclingPlantGame},
+      {"sortandclassify.tidyup", newTidyUpGame},
   };
   return classes;
 }

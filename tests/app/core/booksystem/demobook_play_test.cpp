@@ -219,6 +219,7 @@ TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
       {"fidrel", "clock", "time.clock"},
       {"gorvin", "paintandcolor", "paintandcolor.colourasreference"},
       {"brindo", "recycling", "sortandclassify.recyclingplant", "gameOK:(update,[bar]);gameCompleted:(notifyProgManager)"},
+      {"brindo", "tidyup", "sortandclassify.tidyup"},
       {"quibb", "tracing", "language.traceshapes"},
       {"quibb", "pong", "arcade.pong"},
       {"lirra", "fillthegaps", "sortandclassify.fillthegaps"},
@@ -295,6 +296,7 @@ TEST_F(DemoBookPlay, EveryBookChainLeadsRoundAndBack) {
   const Chain chains[] = {
       {"nuba", {"pipes", "penalties", "shoppinglist", "patternseries", "woodpuzzle", "pipes"}},
       {"fidrel", {"safari", "airplanerush", "addition", "flyingoperations", "clock", "safari"}},
+      {"brindo", {"recycling", "tictactoe", "tidyup", "recycling"}},
   };
   for (const Chain& c : chains) {
     open(c.book, c.scenes.front());
