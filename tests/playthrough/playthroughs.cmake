@@ -45,3 +45,24 @@ endfunction()
 nf_add_playthrough(NAME pipes SCRIPT pipes.txt SEED 7
   EXPECT "game_completed\t{game_id=\"pipes\"}"
   REFUSE "File not found" "Sound not found" "Error")
+
+# Piano rhythm, from fidrel's pianola scene: every note's key tapped as it
+# reaches the line, the song played back, the game-completed overlay.
+nf_add_playthrough(NAME pianola SCRIPT pianola.txt SEED 7
+  EXPECT "game_completed\t{game_id=\"pianola\"}"
+  REFUSE "File not found" "Sound not found" "Error"
+  APP_ARGS --book fidrel --book-scene pianola)
+
+# Recycling plant, from brindo's recycling scene: fifteen objects dragged off
+# the belt into their bins (one into a wrong bin first), the overlay.
+nf_add_playthrough(NAME recycling SCRIPT recycling.txt SEED 7
+  EXPECT "game_completed\t{game_id=\"recycling\"}"
+  REFUSE "File not found" "Sound not found" "Error"
+  APP_ARGS --book brindo --book-scene recycling)
+
+# Tidy up, from brindo's tidyup scene: every start place dragged to every box,
+# round after round, until the five iterations are put away.
+nf_add_playthrough(NAME tidyup SCRIPT tidyup.txt SEED 7
+  EXPECT "game_completed\t{game_id=\"tidyup\"}"
+  REFUSE "File not found" "Sound not found" "Error"
+  APP_ARGS --book brindo --book-scene tidyup)

@@ -10,6 +10,9 @@
 #include "core/booksystem/sceneitems/games/maths/fromlisttocontainers.h"
 #include "core/booksystem/sceneitems/games/maths/series.h"
 #include "core/booksystem/sceneitems/games/sortandclassify/quiz.h"
+#include "core/booksystem/sceneitems/games/music/pianola.h"
+#include "core/booksystem/sceneitems/games/sortandclassify/recyclingplant.h"
+#include "core/booksystem/sceneitems/games/sortandclassify/tidyup.h"
 #include "core/booksystem/sceneitems/games/sortandclassify/woodpuzzle.h"
 #include "core/booksystem/sceneitems/games/maths/additionanditemscount.h"
 #include "core/booksystem/sceneitems/games/maths/tapflyingoperation.h"
@@ -62,6 +65,9 @@ Registry& gameModules() {
       {"direction.mazewitharrows", newMazeWithArrowsGame},
       {"language.chooseimage", newChooseImageGame},
       {"language.traceshapes", newTraceShapesGame},
+      {"music.pianola", newPianolaGame},
+      {"sortandclassify.recyclingplant", newRecyclingPlantGame},
+      {"sortandclassify.tidyup", newTidyUpGame},
   };
   return modules;
 }

@@ -199,10 +199,13 @@ TEST_F(DemoBookPlay, TextLayerFollowsTheTextOption) {
 }
 
 // Every in-book game of the character menus has its scene: a background,
-// the game item (its module may not exist yet, which is logged), a bar.
+// the game item (its module may not exist yet, which is logged), a bar
+// unless the game shows its progress itself.
 TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
+  constexpr const char* kOwnProgress = "gameCompleted:(notifyProgManager)";
   struct Game {
     const char *book, *id, *module;
+    const char* actions = "gameIterationOK:(update,[bar]);gameCompleted:(notifyProgManager)";
   };
   const Game games[] = {
       {"nuba", "trafficlights", "sortandclassify.quiz"},
@@ -211,14 +214,15 @@ TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
       {"nuba", "shoppinglist", "maths.fromlisttocontainers"},
       {"nuba", "patternseries", "maths.series"},
       {"nuba", "woodpuzzle", "sortandclassify.woodpuzzle"},
-      {"fidrel", "pianola", "music.pianola"},
+      {"fidrel", "pianola", "music.pianola", kOwnProgress},
       {"fidrel", "findit", "perception.findit"},
-      {"fidrel", "safari", "nature.photosafari"},
+      {"fidrel", "safari", "nature.photosafari", kOwnProgress},
       {"fidrel", "addition", "maths.additionanditemscount"},
       {"fidrel", "flyingoperations", "maths.tapflyingoperation"},
       {"fidrel", "clock", "time.clock"},
       {"gorvin", "paintandcolor", "paintandcolor.colourasreference"},
-      {"brindo", "recycling", "sortandclassify.recyclingplant"},
+      {"brindo", "recycling", "sortandclassify.recyclingplant", "gameOK:(update,[bar]);gameCompleted:(notifyProgManager)"},
+      {"brindo", "tidyup", "sortandclassify.tidyup"},
       {"quibb", "tracing", "language.traceshapes"},
       {"quibb", "pong", "arcade.pong"},
       {"lirra", "fillthegaps", "sortandclassify.fillthegaps"},
@@ -233,8 +237,7 @@ TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
     EXPECT_EQ(bookManager()->pId, g.book);
     ASSERT_NE(group("background"), nullptr);
     EXPECT_TRUE(group("background")->isShown());
-    // The safari's photo strip shows its progress.
-    const bool bar = std::string(g.id) != "safari";
+    const bool bar = std::string(g.actions).find("[bar]") != std::string::npos;
     EXPECT_EQ(group("bar") != nullptr, bar);
     // The game item names its module; until the module exists only that is logged.
     ASSERT_NE(scene()->pSceneXML, nullptr);
@@ -243,8 +246,7 @@ TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
       for (const XmlElement* i : l->children("item"))
         if (i->attrOr("type", "") == "game") {
           named = i->attrOr("gamemodule", "") == g.module;
-          EXPECT_EQ(i->attrOr("actions", ""), bar ? "gameIterationOK:(update,[bar]);gameCompleted:(notifyProgManager)"
-                                                  : "gameCompleted:(notifyProgManager)");
+          EXPECT_EQ(i->attrOr("actions", ""), g.actions);
         }
     EXPECT_TRUE(named);
     for (const std::string& e : errors())
@@ -297,6 +299,7 @@ TEST_F(DemoBookPlay, EveryBookChainLeadsRoundAndBack) {
   const Chain chains[] = {
       {"nuba", {"pipes", "penalties", "shoppinglist", "patternseries", "woodpuzzle", "pipes"}},
       {"fidrel", {"safari", "airplanerush", "addition", "flyingoperations", "clock", "safari"}},
+      {"brindo", {"recycling", "tictactoe", "tidyup", "recycling"}},
   };
   for (const Chain& c : chains) {
     open(c.book, c.scenes.front());

@@ -59,8 +59,9 @@ class GamesPlay : public BookPlayTest {
 TEST_F(GamesPlay, NewScenesOpenAndTheirArrowsLeadBothWays) {
   struct Way {
     const char *book, *host, *scene, *module, *hostModule;
+    const char* after = nullptr;  // where the scene's arrow leads; the host when none
   };
-  const Way ways[] = {{"brindo", "recycling", "tictactoe", "boardgames.tictactoe", "sortandclassify.recyclingplant"},
+  const Way ways[] = {{"brindo", "recycling", "tictactoe", "boardgames.tictactoe", "sortandclassify.recyclingplant", "tidyup"},
                       {"quibb", "tracing", "mazewitharrows", "direction.mazewitharrows", "language.traceshapes"},
                       {"lirra", "fillthegaps", "chooseimage", "language.chooseimage", "sortandclassify.fillthegaps"}};
   for (const Way& w : ways) {
@@ -85,7 +86,7 @@ TEST_F(GamesPlay, NewScenesOpenAndTheirArrowsLeadBothWays) {
     tap(back.xMin + 20, (back.yMin + back.yMax) / 2 + 10);
     settle(1200);
     ASSERT_NE(scene(), nullptr);
-    EXPECT_EQ(scene()->pId, w.host);
+    EXPECT_EQ(scene()->pId, w.after ? w.after : w.host);
     // Only the host's own game, while it is unbuilt, may be missing.
     for (const std::string& e : errors()) EXPECT_NE(e.find(w.hostModule), std::string::npos) << "unexpected: " << e;
   }
