@@ -13,6 +13,8 @@
 #include "core/booksystem/sceneitems/games/sortandclassify/woodpuzzle.h"
 #include "core/booksystem/sceneitems/games/maths/additionanditemscount.h"
 #include "core/booksystem/sceneitems/games/maths/tapflyingoperation.h"
+#include "core/booksystem/sceneitems/games/nature/tapbodypart.h"
+#include "core/booksystem/sceneitems/games/perception/findit.h"
 #include "core/booksystem/sceneitems/games/nature/photosafari.h"
 #include "core/booksystem/sceneitems/games/time/clock.h"
 
@@ -43,6 +45,8 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"maths.additionanditemscount", newAdditionAndItemsCountGame},
       {"maths.tapflyingoperation", newTapFlyingOperationGame},
       {"nature.photosafari", newPhotoSafariGame},
+      {"nature.tapbodypart", newTapBodyPartGame},
+      {"perception.findit", newFindItGame},
       {"time.clock", newClockGame},
   };
   return classes;
