@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Nuba, PlayThrough,
                          [](const ::testing::TestParamInfo<Play>& info) { return std::string(info.param.scene); });
 
 INSTANTIATE_TEST_SUITE_P(LookAndTap, PlayThrough,
-                         ::testing::Values(Play{"tapbodyparts", {"tapbodyparts-start", "tapbodyparts-face"}, "nuba"}),
+                         ::testing::Values(Play{"tapbodyparts", {"tapbodyparts-start", "tapbodyparts-face"}, "nuba"},
+                                           Play{"findit", {"findit-start", "findit-second"}, "fidrel"}),
                          [](const ::testing::TestParamInfo<Play>& info) { return std::string(info.param.scene); });
 
 }  // namespace
