@@ -15,6 +15,7 @@
 #include "core/booksystem/sceneitems/games/maths/tapflyingoperation.h"
 #include "core/booksystem/sceneitems/games/nature/tapbodypart.h"
 #include "core/booksystem/sceneitems/games/perception/findit.h"
+#include "core/booksystem/sceneitems/games/perception/pixels.h"
 #include "core/booksystem/sceneitems/games/nature/photosafari.h"
 #include "core/booksystem/sceneitems/games/time/clock.h"
 
@@ -47,6 +48,7 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"nature.photosafari", newPhotoSafariGame},
       {"nature.tapbodypart", newTapBodyPartGame},
       {"perception.findit", newFindItGame},
+      {"perception.pixels", newPixelsGame},
       {"time.clock", newClockGame},
   };
   return classes;

@@ -11,7 +11,6 @@
 #include "core/libs/xmlparser.h"
 #include "core/soundmanager.h"
 #include "engine/log.h"
-#include "engine/resources.h"
 #include "engine/runtime.h"
 
 namespace app {
@@ -217,13 +216,8 @@ void TapBodyPart::nextIteration() {
     area->x = kPictureX;
     area->y = kPictureY;
     const std::string mask = std::string(puzzle.attrOr("mask", ""));
-    if (mask.empty() || !area->setMask(pResourcePath + mask))
+    if (mask.empty() || !setMaskAtSize(*area, pResourcePath + mask, kDefaultWidth, kDefaultHeight))
       engine::log(std::string(kTag) + " - Error: puzzle mask \"" + mask + "\" does not load; the part cannot be tapped");
-    // The mask is made at the area's drawn size.
-    if (const auto& m = area->mask(); m && m->valid()) {
-      area->maskScaleX = kDefaultWidth / static_cast<float>(m->width);
-      area->maskScaleY = kDefaultHeight / static_cast<float>(m->height);
-    }
     area->isVisible = false;
     area->isHitTestable = true;
     area->addEventListener("tap", [this, life](engine::Event& e) {
