@@ -16,6 +16,7 @@
 #include "core/booksystem/sceneitems/games/nature/tapbodypart.h"
 #include "core/booksystem/sceneitems/games/perception/findit.h"
 #include "core/booksystem/sceneitems/games/perception/pixels.h"
+#include "core/booksystem/sceneitems/games/sortandclassify/samepattern.h"
 #include "core/booksystem/sceneitems/games/nature/photosafari.h"
 #include "core/booksystem/sceneitems/games/time/clock.h"
 
@@ -49,6 +50,7 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"nature.tapbodypart", newTapBodyPartGame},
       {"perception.findit", newFindItGame},
       {"perception.pixels", newPixelsGame},
+      {"sortandclassify.samepattern", newSamePatternGame},
       {"time.clock", newClockGame},
   };
   return classes;

@@ -220,6 +220,7 @@ TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
       {"quibb", "pong", "arcade.pong"},
       {"lirra", "fillthegaps", "sortandclassify.fillthegaps"},
       {"lirra", "pixels", "perception.pixels"},
+      {"lirra", "samepattern", "sortandclassify.samepattern"},
   };
   for (const Game& g : games) {
     SCOPED_TRACE(g.id);
@@ -294,6 +295,7 @@ TEST_F(DemoBookPlay, EveryBookChainLeadsRoundAndBack) {
   const Chain chains[] = {
       {"nuba", {"pipes", "penalties", "shoppinglist", "patternseries", "woodpuzzle", "pipes"}},
       {"fidrel", {"safari", "airplanerush", "addition", "flyingoperations", "clock", "safari"}},
+      {"lirra", {"pixels", "samepattern", "pixels"}},
   };
   for (const Chain& c : chains) {
     open(c.book, c.scenes.front());
