@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(LookAndTap, PlayThrough,
                          ::testing::Values(Play{"tapbodyparts", {"tapbodyparts-start", "tapbodyparts-face"}, "nuba"},
                                            Play{"findit", {"findit-start", "findit-second"}, "fidrel"},
                                            Play{"pixels", {"pixels-start", "pixels-clear"}, "lirra"},
-                                           Play{"samepattern", {"samepattern-start", "samepattern-later"}, "lirra"}),
+                                           Play{"samepattern", {"samepattern-start", "samepattern-later"}, "lirra"},
+                                           Play{"hideandseek", {"hideandseek-start", "hideandseek-gathering"}, "lirra"}),
                          [](const ::testing::TestParamInfo<Play>& info) { return std::string(info.param.scene); });
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/booksystem/sceneitems/games/maths/tapflyingoperation.h"
 #include "core/booksystem/sceneitems/games/nature/tapbodypart.h"
 #include "core/booksystem/sceneitems/games/perception/findit.h"
+#include "core/booksystem/sceneitems/games/memory/hideandseek.h"
 #include "core/booksystem/sceneitems/games/perception/pixels.h"
 #include "core/booksystem/sceneitems/games/sortandclassify/samepattern.h"
 #include "core/booksystem/sceneitems/games/nature/photosafari.h"
@@ -50,6 +51,7 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"nature.tapbodypart", newTapBodyPartGame},
       {"perception.findit", newFindItGame},
       {"perception.pixels", newPixelsGame},
+      {"memory.hideandseek", newHideAndSeekGame},
       {"sortandclassify.samepattern", newSamePatternGame},
       {"time.clock", newClockGame},
   };

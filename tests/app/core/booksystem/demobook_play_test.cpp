@@ -221,6 +221,7 @@ TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
       {"lirra", "fillthegaps", "sortandclassify.fillthegaps"},
       {"lirra", "pixels", "perception.pixels"},
       {"lirra", "samepattern", "sortandclassify.samepattern"},
+      {"lirra", "hideandseek", "memory.hideandseek"},
   };
   for (const Game& g : games) {
     SCOPED_TRACE(g.id);
@@ -295,7 +296,7 @@ TEST_F(DemoBookPlay, EveryBookChainLeadsRoundAndBack) {
   const Chain chains[] = {
       {"nuba", {"pipes", "penalties", "shoppinglist", "patternseries", "woodpuzzle", "pipes"}},
       {"fidrel", {"safari", "airplanerush", "addition", "flyingoperations", "clock", "safari"}},
-      {"lirra", {"pixels", "samepattern", "pixels"}},
+      {"lirra", {"pixels", "samepattern", "hideandseek", "pixels"}},
   };
   for (const Chain& c : chains) {
     open(c.book, c.scenes.front());
