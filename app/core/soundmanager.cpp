@@ -65,26 +65,24 @@ engine::SoundHandle SoundManager::getHandlerById(const std::string& id) const {
   return it == pHandlers.end() ? nullptr : it->second;
 }
 
-void SoundManager::playFX(const std::string& idOrFile, int loops, bool exclusive) {
+int SoundManager::playFX(const std::string& idOrFile, int loops, bool exclusive) {
   engine::Audio* a = mixer();
-  if (!a) return;
+  if (!a) return 0;
   engine::SoundHandle sound = getHandlerById(idOrFile);
   if (!sound && !idOrFile.empty()) sound = a->loadSound(idOrFile);
   if (!sound) {
     engine::log("[Sound Manager] - Error: Sound not found: " + idOrFile);
-    return;
-  }
-  if (exclusive) {
-    if (a->isChannelPlaying(pFXChannel)) return;
-    engine::PlayOptions o;
-    o.channel = pFXChannel;
-    o.loops = loops;
-    if (a->play(sound, std::move(o))) a->setVolume(1, pFXChannel);
-    return;
+    return 0;
   }
   engine::PlayOptions o;
   o.loops = loops;
-  if (int channel = a->play(sound, std::move(o))) a->setVolume(1, channel);
+  if (exclusive) {
+    if (a->isChannelPlaying(pFXChannel)) return 0;
+    o.channel = pFXChannel;
+  }
+  const int channel = a->play(sound, std::move(o));
+  if (channel) a->setVolume(1, channel);
+  return channel;
 }
 
 void SoundManager::stopFX() {
@@ -145,10 +143,27 @@ bool SoundManager::directPlayVoiceOff(const std::string& file, const std::string
   engine::SoundHandle sound = a->loadSound(folder + lang + "/" + file);
   if (!sound) return true;
   engine::PlayOptions o;
-  o.channel = pVoiceOffChannel;
   o.onComplete = notifier();
   o.owner = alive_;
-  a->play(sound, std::move(o));
+  playVoice(sound, std::move(o));
+  return true;
+}
+
+void SoundManager::playVoice(const engine::SoundHandle& sound, engine::PlayOptions options) {
+  engine::Audio* a = mixer();
+  if (!a) return;
+  options.channel = pVoiceOffChannel;
+  if (a->play(sound, std::move(options))) voice_ = VoiceHandle{++lastVoiceId_};
+}
+
+VoiceHandle SoundManager::currentVoice() const {
+  engine::Audio* a = mixer();
+  return a && a->isChannelActive(pVoiceOffChannel) ? voice_ : VoiceHandle{};
+}
+
+bool SoundManager::stopVoiceOff(VoiceHandle voice) {
+  if (!voice || currentVoice() != voice) return false;
+  mixer()->stop(pVoiceOffChannel);
   return true;
 }
 
@@ -184,7 +199,6 @@ void SoundManager::nextVoiceInSequence() {
     }
     const unsigned run = sequenceRun_;
     engine::PlayOptions o;
-    o.channel = pVoiceOffChannel;
     o.owner = alive_;
     o.onComplete = [this, run](const engine::AudioEvent& ended) {
       if (run != sequenceRun_) return;
@@ -195,7 +209,7 @@ void SoundManager::nextVoiceInSequence() {
         pVoiceOffSequence = {};
       }
     };
-    a->play(sound, std::move(o));
+    playVoice(sound, std::move(o));
     return;
   }
 }
@@ -224,7 +238,10 @@ engine::SoundHandle SoundManager::forcePlaySound(const std::string& id, int chan
   o.loops = loops;
   o.onComplete = notifier();
   o.owner = alive_;
-  a->play(sound, std::move(o));
+  if (channel == pVoiceOffChannel)
+    playVoice(sound, std::move(o));
+  else
+    a->play(sound, std::move(o));
   holdBackBySwitches();
   return sound;
 }

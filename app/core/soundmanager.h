@@ -5,6 +5,7 @@
 // an ambience or a single spoken text is told to everyone through the
 // application-wide event "soundManager" with the fields `completed` (bool),
 // `handler` (engine::SoundHandle) and `_channel` (int).
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +16,14 @@
 #include "engine/files.h"
 
 namespace app {
+
+// One voice the manager played on the voice channel: lets its caller stop
+// that voice, and no later one.
+struct VoiceHandle {
+  std::uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  bool operator==(const VoiceHandle&) const = default;
+};
 
 class SoundManager {
  public:
@@ -60,8 +69,10 @@ class SoundManager {
   // An effect by id, else by file path in the resource directory. loops: 0
   // once, n extra passes, kLoopForever. Exclusive effects use the effect
   // channel and are dropped while it plays; the others take any free
-  // channel above the reserved ones. Effects ignore the switches.
-  void playFX(const std::string& idOrFile, int loops = 0, bool exclusive = false);
+  // channel above the reserved ones. Effects ignore the switches. Returns
+  // the channel used (so that one looping effect can be stopped alone), 0
+  // when nothing plays.
+  int playFX(const std::string& idOrFile, int loops = 0, bool exclusive = false);
   void stopFX();
 
   void playMusic(const std::string& id, int loops = 0);
@@ -86,6 +97,12 @@ class SoundManager {
   // stopped, and sends no "soundManager" events.
   void playVoiceOffSequence(const std::vector<std::string>& ids);
   void stopVoiceOff();
+  // The voice on the voice channel now (empty when none plays or is paused);
+  // taken right after starting one, it names that voice.
+  VoiceHandle currentVoice() const;
+  // Stops that voice if it is still the one on the channel; a later voice,
+  // somebody else's, goes on. Returns whether it stopped something.
+  bool stopVoiceOff(VoiceHandle voice);
   void pauseVoiceOff();
   void resumeVoiceOff();
 
@@ -112,12 +129,16 @@ class SoundManager {
   engine::AudioCompleteFn notifier() const;
   void holdBackBySwitches();
   void nextVoiceInSequence();
+  // Plays on the voice channel and gives the play a new handle.
+  void playVoice(const engine::SoundHandle& sound, engine::PlayOptions options);
 
   // Callbacks of plays still pending are dropped once the manager is gone.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   // Bumped by every new sequence and by the end of one, so that a late
   // notice of an older sequence's item changes nothing.
   unsigned sequenceRun_ = 0;
+  std::uint64_t lastVoiceId_ = 0;
+  VoiceHandle voice_;  // the last voice started on the voice channel
 };
 
 extern std::unique_ptr<SoundManager> gSoundManager;

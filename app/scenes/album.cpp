@@ -47,12 +47,12 @@ void Album::create(engine::SceneEvent&) {
   pBackground->y = c.y;
   pBackground->name = "albumbackground";
 
-  engine::Ref<engine::Group> alive = viewRef();
+  const engine::Lifetime alive = lifetime();
   pPreviousButton = newElasticButton(view(), kPreviousArrow, kArrowWidth, kArrowHeight, [this, alive] {
-    if (alive) nextPage(-1);
+    if (alive.alive()) nextPage(-1);
   });
   pNextButton = newElasticButton(view(), kNextArrow, kArrowWidth, kArrowHeight, [this, alive] {
-    if (alive) nextPage(1);
+    if (alive.alive()) nextPage(1);
   });
   pPreviousButton->x = c.x + kPreviousArrowDx;
   pNextButton->x = c.x + kNextArrowDx;
@@ -64,7 +64,10 @@ void Album::create(engine::SceneEvent&) {
   setBackButtonVisible(true);
 
   if (!gSoundInstructions.count(kIntroKey)) {
-    if (gSoundManager) gSoundManager->directPlayVoiceOff(kIntroVoice);
+    if (gSoundManager) {
+      gSoundManager->directPlayVoiceOff(kIntroVoice);
+      voice_ = gSoundManager->currentVoice();
+    }
     gSoundInstructions.insert(kIntroKey);
   }
   gotoPage(*gLastAlbumPage);
@@ -99,7 +102,7 @@ void Album::hide(engine::SceneEvent&) {
 }
 
 void Album::destroy(engine::SceneEvent&) {
-  if (gSoundManager) gSoundManager->stopVoiceOff();
+  if (gSoundManager) gSoundManager->stopVoiceOff(voice_);
   if (pPage) pPage->destroy();
   pPage.reset();
 }

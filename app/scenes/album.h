@@ -7,6 +7,7 @@
 // it is open.
 #include <memory>
 
+#include "core/soundmanager.h"
 #include "engine/display.h"
 #include "engine/scenes.h"
 #include "scenes/albumcatalogue.h"
@@ -50,6 +51,9 @@ class Album : public engine::Scene {
   engine::Ref<engine::Image> pBackground;
   engine::Ref<ElasticButton> pPreviousButton, pNextButton;
   std::unique_ptr<AlbumPage> pPage;
+
+ private:
+  VoiceHandle voice_;  // the album's own intro: the only voice its destroy stops
 };
 
 }  // namespace app

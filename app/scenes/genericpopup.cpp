@@ -65,12 +65,12 @@ void GenericPopup::create(engine::SceneEvent& e) {
     if (engine::Audio* audio = engine::rt().audio()) pSoundChannel = audio->play(pSound);
   }
 
-  engine::Ref<engine::Group> alive = viewRef();
+  const engine::Lifetime alive = lifetime();
   if (yes) yes->setCallback([this, alive] {
-      if (alive) onOkButton();
+      if (alive.alive()) onOkButton();
     });
   if (no) no->setCallback([this, alive] {
-      if (alive) onCancelButton();
+      if (alive.alive()) onCancelButton();
     });
 
   if (gSoundManager) gSoundManager->pauseMusic();

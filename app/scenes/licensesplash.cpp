@@ -100,7 +100,7 @@ void LicenseSplash::show(engine::SceneEvent& e) {
         t.easing = engine::easing::outElastic;
         engine::rt().transitions().to(logo_, std::move(t));
       },
-      1, viewRef());
+      1, lifetime());
   cancelPending();
   pending_ = engine::rt().timers().performWithDelay(
       kLeaveTimerMs,
@@ -108,7 +108,7 @@ void LicenseSplash::show(engine::SceneEvent& e) {
         pending_ = {};
         leave();
       },
-      1, viewRef());
+      1, lifetime());
 }
 
 void LicenseSplash::leave() {
@@ -124,7 +124,7 @@ void LicenseSplash::leave() {
         o.time = 300;
         changeScene("scenes.mainmenu", std::move(o));
       },
-      1, viewRef());
+      1, lifetime());
 }
 
 void LicenseSplash::onPrivacyPolicy() {

@@ -53,9 +53,9 @@ void MainMenu::create(engine::SceneEvent&) {
     group->addEventListener("touch", [this, characterId](engine::Event& e) { return onTouchButton(e, characterId); });
   }
   if (auto* album = pSceneLayer->getItem<ElasticButtonItem>(kAlbumButton)) {
-    engine::Ref<engine::Group> alive = viewRef();
+    const engine::Lifetime alive = lifetime();
     album->setCallback([this, alive] {
-      if (alive) openAlbum();
+      if (alive.alive()) openAlbum();
     });
   } else {
     engine::log(std::string("[MainMenu] - Error: No album button: ") + kAlbumButton);
@@ -101,7 +101,7 @@ bool MainMenu::onTouchButton(engine::Event& e, const std::string& characterId) {
         options.params.set("bookId", characterId);
         changeScene(kSubMenuScene, std::move(options));
       },
-      1, viewRef());
+      1, lifetime());
   return true;
 }
 

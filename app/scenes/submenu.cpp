@@ -65,7 +65,7 @@ void SubMenu::create(engine::SceneEvent& e) {
 
   if (BookManager* books = bookManager()) books->loadFromFile("scenes.xml", "books/" + pCharacter + "/");
 
-  std::weak_ptr<int> alive = alive_;
+  std::weak_ptr<int> alive = aliveToken();
   for (const std::string& gameId : characterGames(pCharacter)) {
     auto* tile = pSceneLayer->getItem<ElasticButtonItem>(gameId);
     if (!tile) {
@@ -113,7 +113,7 @@ bool SubMenu::playGame(SceneItem* tile) {
 
   const std::string scene(tile->pItemXML ? tile->pItemXML->attr("scene").value_or("") : "");
   const std::string gameId = tile->pId;
-  std::weak_ptr<int> alive = alive_;
+  std::weak_ptr<int> alive = aliveToken();
   gAdsManager->show("interstitial", "startgame", [this, alive, scene, gameId] {
     if (alive.expired()) return;  // the menu went while an ad was shown
     if (!scene.empty()) {
@@ -139,12 +139,15 @@ void SubMenu::show(engine::SceneEvent& e) {
   }
   if (e.phase != "did" || pCharacter.empty()) return;
   if (gSoundInstructions.count(pCharacter)) return;
-  if (gSoundManager) gSoundManager->directPlayVoiceOff("submenu_" + pCharacter + ".mp3");
+  if (gSoundManager) {
+    gSoundManager->directPlayVoiceOff("submenu_" + pCharacter + ".mp3");
+    voice_ = gSoundManager->currentVoice();
+  }
   gSoundInstructions.insert(pCharacter);
 }
 
 void SubMenu::destroy(engine::SceneEvent&) {
-  if (gSoundManager) gSoundManager->stopVoiceOff();
+  if (gSoundManager) gSoundManager->stopVoiceOff(voice_);
   if (pSceneLayer) pSceneLayer->destroy();
   pSceneLayer.reset();
 }

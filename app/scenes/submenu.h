@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/soundmanager.h"
 #include "engine/scenes.h"
 
 namespace app {
@@ -55,8 +56,9 @@ class SubMenu : public engine::Scene {
 
  private:
   void markCompleted(SceneItem& tile);
-  // Held by the tiles' callbacks and the ads continuation.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // The menu's own spoken instruction: the only voice its destroy stops (a
+  // game it opened may be speaking by then).
+  VoiceHandle voice_;
 };
 
 }  // namespace app

@@ -41,7 +41,7 @@ void WbwSplash::show(engine::SceneEvent& e) {
     if (engine::Audio* audio = engine::rt().audio()) audio->play(jingle_);
   }
   engine::Timers& timers = engine::rt().timers();
-  timers.performWithDelay(kSwapMs, [this](const engine::TimerEvent&) { swapPictures(); }, 1, viewRef());
+  timers.performWithDelay(kSwapMs, [this](const engine::TimerEvent&) { swapPictures(); }, 1, lifetime());
   timers.performWithDelay(
       kLeaveMs,
       [](const engine::TimerEvent&) {
@@ -50,7 +50,7 @@ void WbwSplash::show(engine::SceneEvent& e) {
         o.time = 300;
         changeScene(kSeriesSplashScene, std::move(o));
       },
-      1, viewRef());
+      1, lifetime());
 }
 
 void WbwSplash::swapPictures() {

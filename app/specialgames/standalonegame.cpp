@@ -129,12 +129,10 @@ bool StandaloneGame::endGame(std::optional<CompletionData> data) {
 
 void StandaloneGame::hide(engine::SceneEvent& e) {
   if (e.phase != "will") return;
-  alive_.reset();
   onHide();
 }
 
 void StandaloneGame::destroy(engine::SceneEvent&) {
-  alive_.reset();
   onDestroy();
 }
 

@@ -55,10 +55,10 @@ class StandaloneGame : public engine::Scene, public PlayableGame {
   // The row's intro voice from the language's speech folder.
   void playIntroVoice();
 
-  // Alive from creation until the screen starts to hide.
-  engine::Lifetime screenLifetime() const { return engine::Lifetime(alive_); }
-  std::weak_ptr<const void> screenToken() const { return alive_; }
-  bool isLeaving() const { return !alive_; }
+  // The screen's own token (engine::Scene::lifetime): alive from creation
+  // until the screen starts to hide.
+  engine::Lifetime screenLifetime() const { return lifetime(); }
+  std::weak_ptr<const void> screenToken() const { return aliveToken(); }
 
   engine::Ref<engine::Group> pStartVeil;
   engine::Ref<ElasticButton> pPlayButton;
@@ -78,7 +78,6 @@ class StandaloneGame : public engine::Scene, public PlayableGame {
   void showChooser();
 
   const StandaloneGameRow& row_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   bool ended_ = false;
 };
 

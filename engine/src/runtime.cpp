@@ -68,6 +68,16 @@ void Runtime::setWindowSize(int pw, int ph) {
 
 void Runtime::setAudio(std::unique_ptr<Audio> audio) { audio_ = std::move(audio); }
 
+ListenerId Runtime::addEventListener(std::string name, Listener fn, Lifetime owner) {
+  auto id = std::make_shared<ListenerId>(0);
+  *id = appListeners_.add(std::move(name), [this, fn = std::move(fn), owner, id](Event& e) {
+    if (owner.alive()) return fn(e);
+    appListeners_.remove(*id);
+    return false;
+  });
+  return *id;
+}
+
 bool Runtime::dispatchEvent(Event& event) {
   dirty_ = true;
   return appListeners_.dispatch(event);

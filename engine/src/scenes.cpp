@@ -100,6 +100,13 @@ struct SceneManager::Impl {
 
   static void callPhase(Scene* s, void (Scene::*fn)(SceneEvent&), const char* phase, const Record& params,
                         Scene* parent) {
+    // The scene's token: made for its create and for every new show, dropped
+    // as soon as it starts to leave.
+    const std::string_view p = phase;
+    if ((fn == &Scene::create || (fn == &Scene::show && p == "will")) && !s->alive_)
+      s->alive_ = std::make_shared<int>(0);
+    else if ((fn == &Scene::hide && p == "will") || fn == &Scene::destroy)
+      s->alive_.reset();
     SceneEvent e;
     e.phase = phase;
     e.params = params;

@@ -29,7 +29,7 @@ struct Transitions::Entry {
   bool fromValues = false;  // start values given (from), not read at start
   bool started = false, paused = false, done = false;
 
-  bool live() const { return !done && target.alive(); }
+  bool live() const { return !done && target.alive() && tween.owner.alive(); }
 
   // The eased factor at progress p of an iteration.
   float factor(float p) const {
@@ -107,7 +107,7 @@ bool Transitions::cancelEntry(Entry& e) {
   if (e.done) return false;
   e.done = true;
   auto obj = e.target.lock();
-  if (!obj) return false;  // its object went: silently
+  if (!obj || !e.tween.owner.alive()) return false;  // its object or owner went: silently
   if (e.tween.onCancel) {
     ++depth_;
     e.tween.onCancel(obj.get());
@@ -220,7 +220,7 @@ void Transitions::step(Entry& e, double nowMs) {
   if (e.done || e.paused) return;
   // Held for the callbacks, which may remove the object.
   std::shared_ptr<DisplayObject> obj = e.target.lock();
-  if (!obj) {
+  if (!obj || !e.tween.owner.alive()) {
     e.done = true;
     return;
   }
@@ -233,7 +233,7 @@ void Transitions::step(Entry& e, double nowMs) {
       e.tween.onStart(obj.get());
       // The callback may have ended, paused or removed it.
       if (e.done || e.paused) return;
-      if (!e.target.alive()) {
+      if (!e.target.alive() || !e.tween.owner.alive()) {
         e.done = true;
         return;
       }

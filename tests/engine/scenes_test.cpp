@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scenes.h"
+#include "engine/timers.h"
 #include "engine/transitions.h"
 
 using namespace engine;
@@ -535,4 +536,50 @@ TEST_F(ScenesTest, DestroyingTheRuntimeDestroysEveryScene) {
   hooks["B.destroy"] = [s](SceneEvent&) { s->gotoScene("A"); };
   runtime.reset();
   EXPECT_EQ(take(), "O.destroy C.destroy B.destroy A.destroy");
+}
+
+// A leaving scene's timers, tweens, app listeners and sound notices stop
+// when it starts to hide, not when it is destroyed after the fade.
+TEST_F(ScenesTest, NothingOfALeavingSceneRunsDuringItsFade) {
+  std::vector<std::string> ran;
+  bool leavingInHide = false;
+  hooks["A.create"] = [&](SceneEvent&) { EXPECT_TRUE(scenes().find("A")->lifetime().alive()); };
+  hooks["A.hide.will"] = [&](SceneEvent&) { leavingInHide = scenes().find("A")->isLeaving(); };
+  go("A");
+  Scene* a = scenes().find("A");
+  const Lifetime life = a->lifetime();
+  runtime->timers().performWithDelay(100, [&](const TimerEvent&) { ran.push_back("timer"); }, 1, life);
+  auto dot = newRect(a->view(), 10, 10, 5, 5);
+  Tween t;
+  t.set("x", 100);
+  t.time = 200;
+  t.owner = life;
+  t.onComplete = [&](DisplayObject*) { ran.push_back("tween"); };
+  t.onCancel = [&](DisplayObject*) { ran.push_back("tween cancelled"); };
+  runtime->transitions().to(dot, t);
+  runtime->addEventListener("custom", [&](Event&) {
+    ran.push_back("listener");
+    return false;
+  }, life);
+  Event custom;
+  custom.name = "custom";
+  runtime->dispatchEvent(custom);
+  EXPECT_EQ(ran, std::vector<std::string>{"listener"});
+  ran.clear();
+
+  go("B", "fade", 600);  // A's view stays for the whole fade
+  EXPECT_TRUE(leavingInHide) << "the token ends before the hide runs";
+  EXPECT_FALSE(life.alive());
+  for (int i = 0; i < 10; ++i) runtime->advance(50);
+  runtime->dispatchEvent(custom);
+  runtime->transitions().cancelAll();
+  EXPECT_TRUE(ran.empty()) << ran.front();
+  EXPECT_NE(scenes().find("A"), nullptr) << "A still exists, hidden";
+
+  // Shown again, it gets a new token.
+  go("A");
+  EXPECT_TRUE(scenes().find("A")->lifetime().alive());
+  EXPECT_FALSE(life.alive());
+  scenes().removeScene("B");
+  runtime->advance(50);
 }

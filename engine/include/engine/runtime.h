@@ -8,6 +8,7 @@
 
 #include "engine/clock.h"
 #include "engine/display.h"
+#include "engine/lifetime.h"
 #include "engine/system.h"
 
 namespace engine {
@@ -67,6 +68,8 @@ class Runtime {
 
   // Application-wide events: "enterFrame", "key", "accelerometer" and custom ones.
   ListenerId addEventListener(std::string name, Listener fn) { return appListeners_.add(std::move(name), std::move(fn)); }
+  // Removed (without running) at the first event after its owner is gone.
+  ListenerId addEventListener(std::string name, Listener fn, Lifetime owner);
   bool removeEventListener(ListenerId id) { return appListeners_.remove(id); }
   bool hasEventListener(std::string_view name) const { return appListeners_.has(name); }
   bool dispatchEvent(Event& event);

@@ -5,7 +5,8 @@
 //
 // Rules the app can rely on:
 // - A change A -> B runs: B create (when B does not exist), B show "will",
-//   A hide "will", the effect, A hide "did", B show "did". A hidden scene
+//   A hide "will", the effect, A hide "did", B show "did". A's lifetime()
+//   ends before its hide "will" runs. A hidden scene
 //   keeps its objects (its view hidden) until it is removed.
 // - Effects: "" is instant; "fade" fades the old view out over the first
 //   half of the time and the new one in over the second half (with no old
@@ -34,6 +35,7 @@
 #include <string>
 
 #include "engine/display.h"
+#include "engine/lifetime.h"
 #include "engine/record.h"
 
 namespace engine {
@@ -51,6 +53,13 @@ class Scene {
   Group* view() const { return view_.get(); }
   Ref<Group> viewRef() const { return view_; }
   const std::string& sceneName() const { return name_; }
+  // Alive from create (or from the start of a new show) until the scene
+  // starts to hide ("will", before its hide runs) or is destroyed. Every
+  // timer, transition, sound completion and listener of a scene is tied to
+  // it, so that nothing of a leaving scene runs during its fade-out.
+  Lifetime lifetime() const { return Lifetime(alive_); }
+  std::weak_ptr<int> aliveToken() const { return alive_; }
+  bool isLeaving() const { return !alive_; }
 
   virtual void create(SceneEvent& e) {}
   virtual void show(SceneEvent& e) {}
@@ -61,6 +70,7 @@ class Scene {
   friend class SceneManager;
   Ref<Group> view_;
   std::string name_;
+  std::shared_ptr<int> alive_;
 };
 
 struct SceneOptions {

@@ -32,6 +32,9 @@ struct Tween {
   std::function<void(DisplayObject*)> onComplete;
   std::function<void(DisplayObject*)> onCancel;
   std::function<void(DisplayObject*)> onRepeat;
+  // Once the owner is gone the tween ends silently, as for a removed object:
+  // no callback runs (a leaving scene's tweens: its lifetime()).
+  Lifetime owner;
 
   Tween& set(std::string prop, float v) {
     values.emplace_back(std::move(prop), v);

@@ -144,15 +144,50 @@ TEST_F(SoundManagerTest, Scenarios) {
        },
        {"Play fx@5 loops=-1", "Play voice2@6 loops=1"},
        {}},
+      {"an effect tells its channel, so that one loop stops and the other goes on",
+       [](auto& t, SoundManager& sm, Lines& notes) {
+         const int first = sm.playFX("fx", SoundManager::kLoopForever);
+         const int second = sm.playFX("fx", SoundManager::kLoopForever);
+         notes.push_back("channels " + std::to_string(first) + " " + std::to_string(second));
+         t.mixer->stop(first);
+         notes.push_back(t.mixer->isChannelPlaying(second) ? "second plays" : "second stopped");
+         const int exclusive = sm.playFX("fx", 0, true);
+         const int dropped = sm.playFX("fx", 0, true);
+         notes.push_back("exclusive " + std::to_string(exclusive) + " then " + std::to_string(dropped));
+       },
+       {"Play fx@5 loops=-1", "Play fx@6 loops=-1", "Stop fx@5", "Play fx@4"},
+       {},
+       {"channels 5 6", "second plays", "exclusive 4 then 0"}},
+      {"a voice handle stops that voice only, never a later one",
+       [](auto& t, SoundManager& sm, Lines& notes) {
+         notes.push_back(sm.currentVoice() ? "a voice before any" : "no voice");
+         sm.directPlayVoiceOff("hello.wav", t.speechFolder);
+         const VoiceHandle hello = sm.currentVoice();
+         sm.playVoiceOff("voice1", true);
+         const VoiceHandle voice1 = sm.currentVoice();
+         notes.push_back(hello && voice1 && !(hello == voice1) ? "two handles" : "same handle");
+         notes.push_back(sm.stopVoiceOff(hello) ? "hello stopped voice1" : "hello stops nothing");
+         notes.push_back(sm.stopVoiceOff(voice1) ? "voice1 stopped" : "voice1 kept");
+         notes.push_back(sm.stopVoiceOff(voice1) ? "stopped twice" : "then nothing");
+         sm.playVoiceOffSequence({"voice2"});
+         const VoiceHandle seq = sm.currentVoice();
+         t.advance(500);  // ended by itself
+         notes.push_back(sm.currentVoice() ? "still a voice" : "no voice once ended");
+         notes.push_back(sm.stopVoiceOff(seq) ? "stopped an ended voice" : "an ended voice stops nothing");
+       },
+       {"Play hello@3", "Stop hello@3", "Play voice1@3", "Stop voice1@3", "Play voice2@3", "End voice2@3"},
+       {"hello@3 stopped", "voice1@3 stopped"},
+       {"no voice", "two handles", "hello stops nothing", "voice1 stopped", "then nothing", "no voice once ended",
+        "an ended voice stops nothing"}},
       {"an effect that is neither an id nor a file logs and plays nothing",
        [](auto& t, SoundManager& sm, Lines& notes) {
-         sm.playFX("nosuchsound");
+         notes.push_back("channel " + std::to_string(sm.playFX("nosuchsound")));
          notes.push_back(t.countLogs("[Sound Manager] - Error: Sound not found: nosuchsound") == 1 ? "logged"
                                                                                                   : "not logged");
        },
        {},
        {},
-       {"logged"}},
+       {"channel 0", "logged"}},
       {"ambience plays without end and its stop is told",
        [](auto& t, SoundManager& sm, Lines&) {
          sm.playAmbience("other");

@@ -13,7 +13,9 @@
 #include "core/booksystem/sceneitems/games/nature/photosafari.h"
 #include "core/booksystem/sceneitems/games/time/clock.h"
 #include "core/usersmanagement/progressmanager.h"
+#include "core/libs/navigationbuttons/backbutton.h"
 #include "menus_fixture.h"
+#include "scenes/submenu.h"
 
 namespace app {
 namespace {
@@ -142,6 +144,36 @@ TEST_F(FidrelGamesRun, ClockIsWonByTurningTheHandToEachHour) {
   }
   frames(500);
   expectWon("clock");
+}
+
+// Left mid-game for the menu, with each game's own timers pending (the
+// safari's spawns, the balloons' next creation, the statement's pulses, the
+// clock's repetition): nothing of the old game sounds or logs afterwards.
+TEST_F(FidrelGamesRun, LeavingMidGameLeavesNothingBehind) {
+  for (const char* scene : {"addition", "flyingoperations", "safari", "clock"}) {
+    SCOPED_TRACE(scene);
+    open(scene, 3);
+    auto* g = game<GameAbstract>();
+    ASSERT_NE(g, nullptr);
+    if (g->hasPlayButton()) pressPlay(*g);
+    frames(1500);
+    if (auto* clock = game<Clock>()) clock->checkResult();  // wrong: the hour repeats 3500 ms later
+    tapAt(centreOf(gBackButton->pDisplayGroup.get()));
+    frames(1500);
+    ASSERT_EQ(current(), kSubMenuScene);
+    played();
+    clearLogs();
+    frames(30000);
+    for (const std::string& file : played()) {
+      EXPECT_EQ(file.find("books/fidrel/"), std::string::npos) << file;
+      for (const char* voice : {"/number", "/plus", "/clock", "camera", "losegame", "yeey"})
+        EXPECT_EQ(file.find(voice), std::string::npos) << file;
+    }
+    for (const std::string& line : logs()) EXPECT_EQ(line.find(" - Error"), std::string::npos) << line;
+    stopApp();
+    restart();
+    runtime().setAudio(engine::makeVirtualAudio());
+  }
 }
 
 }  // namespace

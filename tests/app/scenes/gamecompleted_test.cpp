@@ -522,3 +522,26 @@ TEST_F(GameCompletedTest, Screenshots) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// The game's screen is leaving, to be removed when its fade ends, and its
+// completion comes during that fade: opening the overlay ends the fade and
+// frees the game, so the store must have read the game before.
+TEST_F(GameCompletedTest, ACompletionThatEndsItsScreensFadeReadsTheGameFirst) {
+  openStandaloneGame();
+  PlayableGame* g = standaloneGame;
+  runtime().scenes().gotoScene(kMainMenuScene, engine::SceneOptions{"fade", 300, {}, false});
+  runtime().scenes().removeScene(kStandaloneTestScene);  // waits for the fade
+  advance(100);
+  ASSERT_NE(runtime().scenes().find(kStandaloneTestScene), nullptr);
+  standaloneGame = nullptr;
+  finish(g);
+  EXPECT_EQ(runtime().scenes().find(kStandaloneTestScene), nullptr) << "the fade ended, the game is gone";
+  EXPECT_TRUE(gProgressManager->isGameCompleted("quibb", kStandaloneId).value_or(false));
+  EXPECT_EQ(countLogs(std::string("game_completed\t{game_id=\"") + kStandaloneId + "\"}"), 1);
+}
+
+}  // namespace
+}  // namespace app

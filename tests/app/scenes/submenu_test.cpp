@@ -223,6 +223,26 @@ TEST_F(SubMenuTest, EachIntroIsSpokenOncePerRunAndTheNameIsCutWhenTheMenuOpens) 
   EXPECT_FALSE(mixer().isChannelPlaying(gSoundManager->pVoiceOffChannel));
 }
 
+// The menu's destroy comes after the screen it opened has started: it stops
+// its own intro if that still speaks, and leaves any later voice alone.
+TEST_F(SubMenuTest, ItsDestroyStopsItsOwnIntroAndNoOtherVoice) {
+  start(kMainMenuScene);
+  const int voice = gSoundManager->pVoiceOffChannel;
+  openMenu("gorvin");
+  ASSERT_TRUE(contains(played(), "resource/speech/en/submenu_gorvin.mp3 @3"));
+  runtime().scenes().removeScene(kSubMenuScene);
+  advance(40);
+  EXPECT_FALSE(mixer().isChannelPlaying(voice)) << "its own intro is cut";
+
+  openMenu("quibb");
+  ASSERT_TRUE(contains(played(), "resource/speech/en/submenu_quibb.mp3 @3"));
+  // The game's own intro, started before the menu goes.
+  gSoundManager->directPlayVoiceOff("name_lirra.mp3", "resource/speech/", true, "es");
+  runtime().scenes().removeScene(kSubMenuScene);
+  advance(40);
+  EXPECT_TRUE(mixer().isChannelPlaying(voice)) << "the game's voice goes on";
+}
+
 TEST_F(SubMenuTest, AMenuWithoutLayoutLogsAndLoadsNothing) {
   start(kMainMenuScene);
   openMenu("fidrel");

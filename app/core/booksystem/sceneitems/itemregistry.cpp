@@ -20,6 +20,10 @@
 #include "core/booksystem/sceneitems/games/sortandclassify/samepattern.h"
 #include "core/booksystem/sceneitems/games/nature/photosafari.h"
 #include "core/booksystem/sceneitems/games/time/clock.h"
+#include "core/booksystem/sceneitems/games/boardgames/tictactoe.h"
+#include "core/booksystem/sceneitems/games/direction/mazewitharrows.h"
+#include "core/booksystem/sceneitems/games/language/chooseimage.h"
+#include "core/booksystem/sceneitems/games/language/traceshapes.h"
 
 namespace app {
 
@@ -54,6 +58,10 @@ std::map<std::string, SceneItemFactory, std::less<>>& registry() {
       {"memory.hideandseek", newHideAndSeekGame},
       {"sortandclassify.samepattern", newSamePatternGame},
       {"time.clock", newClockGame},
+      {"boardgames.tictactoe", newTicTacToeGame},
+      {"direction.mazewitharrows", newMazeWithArrowsGame},
+      {"language.chooseimage", newChooseImageGame},
+      {"language.traceshapes", newTraceShapesGame},
   };
   return classes;
 }

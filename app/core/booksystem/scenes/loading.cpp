@@ -31,7 +31,7 @@ void LoadingScene::show(engine::SceneEvent& e) {
         loadTimer_ = {};
         loadScene();
       },
-      1, viewRef());
+      1, lifetime());
 }
 
 void LoadingScene::hide(engine::SceneEvent& e) {

@@ -86,7 +86,7 @@ void ChooseLanguage::create(engine::SceneEvent& e) {
   auto close = newElasticButton(view, "resource/common/closebutton.png", 101, 96, [this] {
     engine::rt().timers().cancel(closeTimer_);
     closeTimer_ = engine::rt().timers().performWithDelay(
-        kCloseDelayMs, [](const engine::TimerEvent&) { engine::rt().scenes().hideOverlay(); }, 1, this->viewRef());
+        kCloseDelayMs, [](const engine::TimerEvent&) { engine::rt().scenes().hideOverlay(); }, 1, this->lifetime());
   });
   if (close) {
     close->x = cx + 570;

@@ -1,7 +1,10 @@
 #include "core/booksystem/sceneitems/games/direction/pipes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
+#include "core/libs/generation.h"
 #include "core/libs/instructions/tap.h"
 #include "core/libs/random.h"
 #include "core/libs/tablehelper.h"
@@ -67,19 +70,31 @@ bool inside(const Maze& maze, int row, int column) {
          column <= static_cast<int>(maze[0].size());
 }
 
-}  // namespace
-
-std::optional<Maze> generateAttempt(int rows, int columns) {
+Maze emptyMaze(int rows, int columns) {
   Maze maze(static_cast<size_t>(rows), std::vector<Cell>(static_cast<size_t>(columns)));
   for (int r = 1; r <= rows; ++r)
     for (int c = 1; c <= columns; ++c) {
       maze[r - 1][c - 1].pRow = r;
       maze[r - 1][c - 1].pColumn = c;
     }
+  Cell& faucet = maze[0][0];
+  faucet.pIsPath = true;
+  faucet.pEntry = Side::North;
+  faucet.pExit = Side::South;
+  return maze;
+}
+
+}  // namespace
+
+bool playableSize(int rows, int columns) {
+  const bool hasPipe = rows >= 3 || (rows == 2 && columns >= 3);
+  return hasPipe && columns >= 1 && rows <= kMaxRows && columns <= kMaxColumns;
+}
+
+std::optional<Maze> generateAttempt(int rows, int columns) {
+  if (!playableSize(rows, columns)) return std::nullopt;
+  Maze maze = emptyMaze(rows, columns);
   Cell* current = &maze[0][0];
-  current->pIsPath = true;
-  current->pEntry = Side::North;
-  current->pExit = Side::South;
   for (;;) {
     const auto [dr, dc] = offset(current->pExit);
     const int row = current->pRow + dr, column = current->pColumn + dc;
@@ -121,9 +136,20 @@ std::optional<Maze> generateAttempt(int rows, int columns) {
   }
 }
 
-Maze generate(int rows, int columns) {
-  for (;;)
-    if (auto maze = generateAttempt(rows, columns)) return std::move(*maze);
+std::optional<Maze> generate(int rows, int columns) {
+  if (!playableSize(rows, columns)) return std::nullopt;
+  return firstSuccess([&] { return generateAttempt(rows, columns); });
+}
+
+Maze straightPipe(int rows, int columns) {
+  Maze maze = emptyMaze(rows, columns);
+  for (int c = 1; c <= columns; ++c) {
+    Cell& cell = maze[1][static_cast<size_t>(c - 1)];
+    cell.pIsPath = true;
+    cell.pEntry = c == 1 ? Side::North : Side::West;
+    cell.pExit = c == columns ? Side::South : Side::East;
+  }
+  return maze;
 }
 
 void scramble(Maze& maze) {
@@ -256,19 +282,35 @@ void Pipes::nextIteration() {
 
   int rows = 5, columns = 5;
   if (pCurrentPuzzle) {
-    rows = static_cast<int>(pCurrentPuzzle->numberOr("rows", 5));
-    columns = static_cast<int>(pCurrentPuzzle->numberOr("columns", 5));
+    // Kept within int before the cast; the size check below does the rest.
+    auto side = [&](const char* name) {
+      const double v = pCurrentPuzzle->numberOr(name, 5);
+      return std::isfinite(v) ? static_cast<int>(std::clamp(v, -1e6, 1e6)) : 0;
+    };
+    rows = side("rows");
+    columns = side("columns");
   } else {
     engine::log(std::string(kTag) + " - Error: no puzzle for level " + std::to_string(pLevel.value_or(1)) +
                 "; playing 5 by 5");
   }
-  // Sizes without a pipe would make the generator loop for ever.
-  if (rows < 2 || (rows == 2 && columns < 3) || columns < 1) {
+  if (!pipes::playableSize(rows, columns)) {
+    const bool large = rows > pipes::kMaxRows || columns > pipes::kMaxColumns;
     engine::log(std::string(kTag) + " - Error: a " + std::to_string(rows) + " by " + std::to_string(columns) +
-                " grid has no pipe; playing 5 by 5");
-    rows = columns = 5;
+                (large ? " grid is larger than " + std::to_string(pipes::kMaxRows) + " by " +
+                             std::to_string(pipes::kMaxColumns)
+                       : std::string(" grid has no pipe")) +
+                "; playing 5 by 5");
+    rows = pipes::kDefaultRows;
+    columns = pipes::kDefaultColumns;
   }
-  pMaze = pipes::generate(rows, columns);
+  std::optional<pipes::Maze> maze = pipes::generate(rows, columns);
+  if (!maze) {
+    engine::log(std::string(kTag) + " - Error: no pipe on a " + std::to_string(rows) + " by " +
+                std::to_string(columns) + " grid after " + std::to_string(kMaxGenerationAttempts) +
+                " attempts; playing 5 by 5");
+    maze = pipes::generate(pipes::kDefaultRows, pipes::kDefaultColumns);
+  }
+  pMaze = maze ? std::move(*maze) : pipes::straightPipe(pipes::kDefaultRows, pipes::kDefaultColumns);
   pipes::scramble(pMaze);
   drawMaze();
 
@@ -388,6 +430,11 @@ void Pipes::turnTile(int row, int column) {
 void Pipes::checkResult() {
   if (pGameFinished || isDestroyed()) return;
   pGameFinished = true;
+  // The button's check replaces a tap's pending one; left pending, it would
+  // start its own check on top and take the button's back, so that a failed
+  // check never opened the grid again.
+  if (engine::hasRuntime()) engine::rt().timers().cancel(pCheckTimer);
+  pCheckTimer = {};
   if (auto* g = pGrifo.get()) {
     g->setAnimation(0, "open", false);
     g->addAnimation(0, "water", false);

@@ -40,11 +40,22 @@ struct Cell {
 
 using Maze = std::vector<std::vector<Cell>>;
 
+// The grid sizes the game plays; others play 5 by 5 (the generators' rule,
+// core/libs/generation.h).
+constexpr int kMaxRows = 12, kMaxColumns = 12;
+constexpr int kDefaultRows = 5, kDefaultColumns = 5;
+// Whether a grid of this size has a pipe and is within the bounds.
+bool playableSize(int rows, int columns);
+
 // One generation attempt: nullopt when the walk runs into a border or into
 // itself, or ends in the last row (logged).
 std::optional<Maze> generateAttempt(int rows, int columns);
-// Attempt after attempt until one succeeds (the size must admit a pipe).
-Maze generate(int rows, int columns);
+// Attempt after attempt, at most kMaxGenerationAttempts; nullopt when none
+// succeeds or the size is not playable.
+std::optional<Maze> generate(int rows, int columns);
+// The pipe that always exists on a playable size of three rows or more:
+// down from the faucet, then along the second row.
+Maze straightPipe(int rows, int columns);
 // Random tiles off the pipe, random turns of the pipe from column 3 on.
 void scramble(Maze& maze);
 

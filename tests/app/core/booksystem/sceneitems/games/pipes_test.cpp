@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -70,8 +71,10 @@ TEST(PipesGeneration, PipeRunsFromTheFaucetToTheLastColumnWithoutCrossing) {
   for (const Size s : {Size{5, 5}, Size{3, 3}, Size{4, 6}, Size{6, 2}, Size{3, 1}}) {
     for (std::uint32_t seed = 1; seed <= 30; ++seed) {
       seedRandom(seed);
-      const Maze maze = pipes::generate(s.rows, s.columns);
       SCOPED_TRACE(std::to_string(s.rows) + "x" + std::to_string(s.columns) + " seed " + std::to_string(seed));
+      const auto generated = pipes::generate(s.rows, s.columns);
+      ASSERT_TRUE(generated.has_value());
+      const Maze& maze = *generated;
       const auto cells = walk(maze);
       ASSERT_GE(cells.size(), 2u);
       EXPECT_EQ(cells[0], std::make_pair(1, 1));
@@ -97,18 +100,42 @@ TEST(PipesGeneration, PipeRunsFromTheFaucetToTheLastColumnWithoutCrossing) {
   }
 }
 
+// Sizes without a pipe or beyond the bounds are refused at once instead of
+// retried for ever; the straight pipe is the last resort of a playable size.
+TEST(PipesGeneration, SizesAreBoundedAndRefusedAtOnce) {
+  struct Case {
+    int rows, columns;
+    bool playable;
+  };
+  const Case cases[] = {{1, 5, false}, {2, 2, false}, {2, 3, true},   {3, 1, true},    {0, 0, false},
+                        {-4, 5, false}, {12, 12, true}, {13, 5, false}, {5, 13, false}, {100, 100, false},
+                        {1000000, 1000000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.columns));
+    EXPECT_EQ(pipes::playableSize(c.rows, c.columns), c.playable);
+    EXPECT_EQ(pipes::generate(c.rows, c.columns).has_value(), c.playable);
+    if (c.playable && c.rows >= 3) {
+      const Maze maze = pipes::straightPipe(c.rows, c.columns);
+      const auto cells = walk(maze);
+      ASSERT_EQ(cells.size(), static_cast<size_t>(c.columns) + 1);
+      EXPECT_EQ(cells.back(), std::make_pair(2, c.columns));
+      EXPECT_EQ(maze[1][static_cast<size_t>(c.columns - 1)].pExit, Side::South);
+    }
+  }
+}
+
 TEST(PipesGeneration, TwoByThreeHasOnePipe) {
   const std::vector<std::pair<int, int>> only{{1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 3}};
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
     seedRandom(seed);
-    EXPECT_EQ(walk(pipes::generate(2, 3)), only) << "seed " << seed;
+    EXPECT_EQ(walk(pipes::generate(2, 3).value()), only) << "seed " << seed;
   }
 }
 
 TEST(PipesGeneration, ScrambleKeepsTheFirstColumnsAndTheLastColumnOfThePipe) {
   for (std::uint32_t seed = 1; seed <= 30; ++seed) {
     seedRandom(seed);
-    const Maze before = pipes::generate(5, 5);
+    const Maze before = pipes::generate(5, 5).value();
     Maze after = before;
     pipes::scramble(after);
     for (size_t r = 0; r < after.size(); ++r)
@@ -198,6 +225,86 @@ TEST_F(PipesTest, BrokenPipeStopsTheWaterSilently) {
   EXPECT_TRUE(events.empty());
   EXPECT_FALSE(game->pGameFinished);
   game->destroy();
+}
+
+// Turns the pipe's cells (their sides only) back into one joined pipe and
+// returns its cells in order.
+std::vector<Cell*> joinPipe(Pipes& game) {
+  std::vector<Cell*> cells{game.cellAt(1, 1)};
+  const int columns = static_cast<int>(game.pMaze[0].size());
+  Side out = Side::South;
+  for (int r = 2, c = 1;;) {
+    Cell* cell = game.cellAt(r, c);
+    const Side from = pipes::opposite(out);
+    for (int turn = 0; turn < 4; ++turn) {
+      const Side other = cell->pEntry == from ? cell->pExit : cell->pExit == from ? cell->pEntry : Side::None;
+      if (other != Side::None) {
+        const auto [dr, dc] = pipes::offset(other);
+        const Cell* next = game.cellAt(r + dr, c + dc);
+        const bool leaves = c + dc > columns;
+        if (leaves || (next && next->pIsPath && std::find(cells.begin(), cells.end(), next) == cells.end())) {
+          out = other;
+          break;
+        }
+      }
+      cell->pEntry = pipes::turned(cell->pEntry);
+      cell->pExit = pipes::turned(cell->pExit);
+    }
+    cells.push_back(cell);
+    const auto [dr, dc] = pipes::offset(out);
+    if (c + dc > columns) return cells;
+    r += dr;
+    c += dc;
+  }
+}
+
+// A tap, then the check button before the tap's own check starts, then a
+// check that fails only after that start was due: the grid opens again.
+TEST_F(PipesTest, FailedButtonCheckSoonAfterATapLeavesTheGridOpen) {
+  seedRandom(3);
+  auto game = make(1, 3, 12);
+  ASSERT_TRUE(game->startGame(std::optional<int>(1)));
+  const std::vector<Cell*> pipe = joinPipe(*game);
+  ASSERT_GE(pipe.size(), 13u);
+  Cell* last = pipe.back();
+  last->pEntry = pipes::turned(last->pEntry);  // the final tile turned once breaks the pipe
+  last->pExit = pipes::turned(last->pExit);
+  // A tap on a tile off the pipe, then the button.
+  Cell* off = nullptr;
+  for (auto& row : game->pMaze)
+    for (Cell& cell : row)
+      if (!off && !cell.pIsPath && cell.hasSides()) off = &cell;
+  ASSERT_NE(off, nullptr);
+  game->turnTile(off->pRow, off->pColumn);
+  run(100);
+  game->checkResult();
+  EXPECT_TRUE(game->pGameFinished) << "taps are ignored while the button's water runs";
+  run(750 + 150 * 40 + 3000);
+  EXPECT_TRUE(events.empty());
+  EXPECT_FALSE(game->pGameFinished);
+  const Side entry = off->pEntry;
+  game->turnTile(off->pRow, off->pColumn);
+  EXPECT_EQ(off->pEntry, pipes::turned(entry)) << "taps turn tiles again";
+  game->destroy();
+}
+
+// A grid of content too large for the screen (or for memory) plays 5 by 5.
+TEST_F(PipesTest, OversizedOrAbsurdGridsPlayFiveByFive) {
+  for (const char* size : {R"(rows="200" columns="200")", R"(rows="5" columns="13")", R"(rows="1e300" columns="4")",
+                           R"(rows="-2147483649" columns="4")"}) {
+    SCOPED_TRACE(size);
+    clearLogs();
+    auto game = build<Pipes>(parse(std::string(R"(<item id="game" type="game" iterations="1">)") +
+                                   R"(<maze width="100" height="100" left="600" top="450"/><puzzles><puzzle )" + size +
+                                   R"(/></puzzles></item>)"),
+                             "game/", engine::Dir::Temporary, nullptr, "game");
+    ASSERT_TRUE(game->startGame(std::optional<int>(1)));
+    EXPECT_EQ(game->pMaze.size(), 5u);
+    ASSERT_FALSE(game->pMaze.empty());
+    EXPECT_EQ(game->pMaze[0].size(), 5u);
+    EXPECT_EQ(countLogs("; playing 5 by 5"), 1);
+    game->destroy();
+  }
 }
 
 TEST_F(PipesTest, NothingFiresAfterDestroy) {
