@@ -152,7 +152,7 @@ void TapBodyPart::showPicture(const XmlElement& puzzle) {
   engine::Group* frame = pGameGroup.get();
   if (!frame) return;
   const std::string background = std::string(puzzle.attrOr("background", ""));
-  pPicture = engine::newImage(frame, engine::rt().files().pathFor(pResourcePath + background, pBasePath), kDefaultWidth,
+  pPicture = engine::newImage(frame, resourceFile(background), kDefaultWidth,
                               kDefaultHeight);
   if (auto* picture = pPicture.get()) {
     picture->x = kPictureX;
@@ -210,7 +210,7 @@ void TapBodyPart::nextIteration() {
       return true;
     });
 
-  pTouchArea = engine::newImage(frame, engine::rt().files().pathFor(pResourcePath + kTouchArea, pBasePath),
+  pTouchArea = engine::newImage(frame, resourceFile(kTouchArea),
                                 kDefaultWidth, kDefaultHeight);
   if (auto* area = pTouchArea.get()) {
     area->x = kPictureX;

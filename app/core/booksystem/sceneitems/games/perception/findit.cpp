@@ -73,13 +73,12 @@ std::shared_ptr<engine::Group> FindIt::build(const std::string& id, const XmlEle
   if (pMenuPositions.empty()) engine::log(std::string(kTag) + " - Error: no initialpositions (item " + id + "); nothing to find");
 
   if (frame) {
-    const auto file = [this](const char* name) { return engine::rt().files().pathFor(pResourcePath + name, pBasePath); };
-    pBackground = engine::newImage(frame, file(kBackground), kBackgroundWidth, kBackgroundHeight);
+    pBackground = engine::newImage(frame, resourceFile(kBackground), kBackgroundWidth, kBackgroundHeight);
     if (auto* bg = pBackground.get()) {
       bg->x = kBackgroundX;
       bg->y = kBackgroundY;
     }
-    pFrontLayer = engine::newImage(frame, file(kFrontLayer), kDefaultWidth, kDefaultHeight);
+    pFrontLayer = engine::newImage(frame, resourceFile(kFrontLayer), kDefaultWidth, kDefaultHeight);
     if (auto* front = pFrontLayer.get()) {
       front->x = kDefaultWidth / 2;
       front->y = kDefaultHeight / 2;
@@ -141,7 +140,7 @@ void FindIt::nextIteration() {
       s->isVisible = false;
       s->isHitTestable = true;
     }
-    if (auto picture = engine::newImage(g, engine::rt().files().pathFor(pResourcePath + spec.file, pBasePath),
+    if (auto picture = engine::newImage(g, resourceFile(spec.file),
                                         spec.width, spec.height);
         auto* p = picture.get())
       p->anchorY = 1;
@@ -168,7 +167,7 @@ void FindIt::nextIteration() {
   for (size_t i = 0; i < targets; ++i) {
     Object& object = *pObjects[i];
     auto menu = std::make_unique<MenuObject>();
-    menu->image = engine::newImage(frame, engine::rt().files().pathFor(pResourcePath + object.spec.file, pBasePath),
+    menu->image = engine::newImage(frame, resourceFile(object.spec.file),
                                    object.spec.width, object.spec.height);
     if (auto* image = menu->image.get()) {
       image->x = pMenuPositions[i].x;

@@ -49,7 +49,7 @@ std::string Pixels::fallTag() const {
 
 std::string Pixels::stillFile(int place) const {
   const int still = pImagesIds[static_cast<size_t>(place - 1)];
-  return engine::rt().files().pathFor(pResourcePath + "pixels/still" + std::to_string(still) + ".jpg", pBasePath);
+  return resourceFile("pixels/still" + std::to_string(still) + ".jpg");
 }
 
 void Pixels::clearIteration() {

@@ -155,7 +155,7 @@ std::shared_ptr<engine::Group> SamePattern::build(const std::string& id, const X
                                                   SceneItem* parent) {
   auto group = beforeBuild(id, element, resourcePath, baseDir, parent);
   if (engine::Group* frame = pGameGroup.get()) {
-    pCharacter = engine::newImage(frame, engine::rt().files().pathFor(pResourcePath + kCharacter, pBasePath),
+    pCharacter = engine::newImage(frame, resourceFile(kCharacter),
                                   kCharacterWidth, kCharacterHeight);
     if (auto* c = pCharacter.get()) {
       c->x = kCharacterX;
@@ -241,7 +241,7 @@ void SamePattern::nextIteration2() {
     const engine::Point place = kPlaces[order[k] - 1];
     g->x = place.x;
     g->y = place.y;
-    engine::newImage(g, engine::rt().files().pathFor(pResourcePath + kButtonBg, pBasePath), kButtonWidth,
+    engine::newImage(g, resourceFile(kButtonBg), kButtonWidth,
                      kButtonHeight);
     engine::Ref<engine::Group> clip = engine::newGroup(g);
     setMaskAtSize(*clip, pResourcePath + kButtonMask, kButtonWidth, kButtonHeight);
