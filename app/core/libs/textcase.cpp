@@ -87,19 +87,59 @@ char32_t toUpperCodePoint(char32_t c) {
   return c;
 }
 
-std::string toUpperUtf8(std::string_view text) {
+char32_t toLowerCodePoint(char32_t c) {
+  if (c >= U'A' && c <= U'Z') return c + 32;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+  if (c == 0x178) return 0xFF;
+  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
+  if (c >= 0x410 && c <= 0x42F) return c + 0x20;
+  if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;
+  switch (c) {
+    case 0x386: return 0x3AC;
+    case 0x388: return 0x3AD;
+    case 0x389: return 0x3AE;
+    case 0x38A: return 0x3AF;
+    case 0x38C: return 0x3CC;
+    case 0x38E: return 0x3CD;
+    case 0x38F: return 0x3CE;
+    case 0x3AA: return 0x3CA;
+    case 0x3AB: return 0x3CB;
+    default: break;
+  }
+  return c;
+}
+
+namespace {
+
+// Every code point through fn(c, index of the code point); malformed bytes
+// pass through unchanged and count as one.
+template <class Fn>
+std::string mapUtf8(std::string_view text, Fn fn) {
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
+  size_t n = 0;
+  for (size_t i = 0; i < text.size(); ++n) {
     const auto [c, length] = decode(text, i);
     if (length == 0) {
       out += text[i++];
       continue;
     }
-    encode(toUpperCodePoint(c), out);
+    encode(fn(c, n), out);
     i += length;
   }
   return out;
+}
+
+}  // namespace
+
+std::string toUpperUtf8(std::string_view text) {
+  return mapUtf8(text, [](char32_t c, size_t) { return toUpperCodePoint(c); });
+}
+
+std::string capitalizeUtf8(std::string_view text) {
+  return mapUtf8(text, [](char32_t c, size_t n) { return n == 0 ? toUpperCodePoint(c) : toLowerCodePoint(c); });
 }
 
 }  // namespace app

@@ -12,5 +12,10 @@ namespace app {
 std::string toUpperUtf8(std::string_view text);
 // The capital of one code point, or the code point itself.
 char32_t toUpperCodePoint(char32_t c);
+// The small letter of one capital of the same letters, or the code point itself.
+char32_t toLowerCodePoint(char32_t c);
+// The first character in capitals and the rest in small letters ("TÊTE" ->
+// "Tête", "éPAULE" -> "Épaule").
+std::string capitalizeUtf8(std::string_view text);
 
 }  // namespace app

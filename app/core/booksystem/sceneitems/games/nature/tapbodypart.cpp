@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/libs/instructions/tap.h"
 #include "core/libs/localize.h"
+#include "core/libs/textcase.h"
 #include "core/libs/xmlparser.h"
 #include "core/soundmanager.h"
 #include "engine/log.h"
@@ -19,89 +20,8 @@ namespace {
 
 constexpr const char* kTag = "[Tap the body part]";
 
-// Code points of the scripts the books are written in; other characters keep
-// their case.
-char32_t upper(char32_t c) {
-  if (c >= U'a' && c <= U'z') return c - 32;
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-  if (c == 0xFF) return 0x178;
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c & ~char32_t(1);
-  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 0) ? c - 1 : c;
-  if (c == 0x3C2) return 0x3A3;
-  if (c >= 0x3B1 && c <= 0x3C9) return c - 32;
-  if (c >= 0x430 && c <= 0x44F) return c - 32;
-  if (c >= 0x450 && c <= 0x45F) return c - 80;
-  return c;
-}
-
-char32_t lower(char32_t c) {
-  if (c >= U'A' && c <= U'Z') return c + 32;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-  if (c == 0x178) return 0xFF;
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
-  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 1) ? c + 1 : c;
-  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 32;
-  if (c >= 0x410 && c <= 0x42F) return c + 32;
-  if (c >= 0x400 && c <= 0x40F) return c + 80;
-  return c;
-}
-
-// Past the last code point: a byte of malformed UTF-8, written back as it was.
-constexpr char32_t kRawByte = 0x110000;
-
-// One code point from s at i.
-char32_t decode(std::string_view s, size_t& i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  const size_t extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-  if (b >= 0x80 && extra == 0) return ++i, kRawByte + b;
-  if (i + extra >= s.size()) return ++i, (b < 0x80 ? char32_t(b) : kRawByte + b);
-  char32_t c = b & (0x7F >> extra);
-  for (size_t k = 1; k <= extra; ++k) {
-    const auto n = static_cast<unsigned char>(s[i + k]);
-    if ((n & 0xC0) != 0x80) return ++i, kRawByte + b;
-    c = (c << 6) | (n & 0x3F);
-  }
-  i += extra + 1;
-  return c;
-}
-
-void encode(char32_t c, std::string& out) {
-  if (c >= kRawByte) {
-    out += static_cast<char>(c - kRawByte);
-  } else if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 }  // namespace
 
-namespace tapbodypart {
-
-std::string capitalized(std::string_view word) {
-  std::string out;
-  out.reserve(word.size());
-  bool first = true;
-  for (size_t i = 0; i < word.size();) {
-    const char32_t c = decode(word, i);
-    encode(first ? upper(c) : lower(c), out);
-    first = false;
-  }
-  return out;
-}
-
-}  // namespace tapbodypart
 
 TapBodyPart::TapBodyPart() { pGameModule = kModule; }
 
@@ -227,7 +147,7 @@ void TapBodyPart::nextIteration() {
   }
 
   const std::string word =
-      tapbodypart::capitalized(gLocalize ? gLocalize->getTranslationFromXML(puzzle.child("text"), pLanguage).value_or("")
+      capitalizeUtf8(gLocalize ? gLocalize->getTranslationFromXML(puzzle.child("text"), pLanguage).value_or("")
                                          : std::string());
   pVoiceFile = std::string(puzzle.attrOr("audiofile", ""));
   if (pText) {

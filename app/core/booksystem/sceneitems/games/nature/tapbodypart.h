@@ -6,19 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "core/booksystem/sceneitems/games/gameabstract.h"
 #include "core/booksystem/sceneitems/simpletext.h"
 #include "engine/display.h"
 
 namespace app {
-
-namespace tapbodypart {
-// The first character upper-cased and the rest lower-cased, over UTF-8
-// (Latin, Greek and Cyrillic letters change case).
-std::string capitalized(std::string_view word);
-}  // namespace tapbodypart
 
 class TapBodyPart : public GameAbstract {
  public:

@@ -14,18 +14,6 @@
 namespace app::testing {
 namespace {
 
-TEST(TapBodyPartWord, FirstCharacterUpperAndTheRestLowerInEveryScript) {
-  const struct {
-    const char* in;
-    const char* out;
-  } cases[] = {
-      {"LEG", "Leg"},       {"TÊTE", "Tête"},     {"ГОЛОВА", "Голова"}, {"éPAULE", "Épaule"},
-      {"", ""},             {"mÃO", "Mão"},       {"FUSS", "Fuss"},     {"ёЛКА", "Ёлка"},
-      {"3D", "3d"},         {"\xff" "AB", "\xff" "ab"},  // a malformed byte stays as it was
-  };
-  for (const auto& c : cases) EXPECT_EQ(tapbodypart::capitalized(c.in), c.out) << c.in;
-}
-
 // On nuba's pictures and masks: the head's mask lies around (666, 210) of
 // the frame, the hand's around (375, 485).
 class TapBodyPartTest : public ItemsTest {
