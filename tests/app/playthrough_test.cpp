@@ -1,4 +1,4 @@
-// Nuba's sorting and maths games played through by the app itself: a
+// Book games played through by the app itself: a
 // headless run with a fixed seed replays a committed script from the game's
 // book scene to the game-completed overlay; the progress file then records
 // the win, the log holds no error, and the frames match their references
@@ -46,6 +46,7 @@ double difference(const fs::path& a, const fs::path& b) {
 struct Play {
   const char* scene;
   std::vector<const char*> shots;  // written by the script, besides the last frame
+  const char* book = "nuba";
 };
 
 void PrintTo(const Play& play, std::ostream* os) { *os << play.scene; }
@@ -67,7 +68,7 @@ TEST_P(PlayThrough, WinsFromItsBookSceneToTheOverlay) {
   for (size_t at; (at = script.find("@OUT@")) != std::string::npos;) script.replace(at, 5, out.string());
   std::ofstream(out / "run.script") << script;
 
-  const std::string cmd = std::string("'") + NF_APP_EXECUTABLE + "' --headless --seed 17 --debug --book nuba --book-scene " +
+  const std::string cmd = std::string("'") + NF_APP_EXECUTABLE + "' --headless --seed 17 --debug --book " + play.book + " --book-scene " +
                           play.scene + " --documents '" + (out / "docs").string() + "' --script '" +
                           (out / "run.script").string() + "' --screenshot '" + (out / (std::string(play.scene) + "-end.png")).string() +
                           "' 2>'" + (out / "log.txt").string() + "' >/dev/null";
@@ -76,7 +77,7 @@ TEST_P(PlayThrough, WinsFromItsBookSceneToTheOverlay) {
 
   const nlohmann::json progress = nlohmann::json::parse(readAll(out / "docs" / "usersdata.json"), nullptr, false);
   ASSERT_TRUE(progress.is_object());
-  EXPECT_EQ(progress["nuba"][play.scene]["completed"], true) << progress.dump();
+  EXPECT_EQ(progress[play.book][play.scene]["completed"], true) << progress.dump();
 
   std::istringstream log(readAll(out / "log.txt"));
   for (std::string line; std::getline(log, line);) {
@@ -108,6 +109,14 @@ INSTANTIATE_TEST_SUITE_P(Nuba, PlayThrough,
                                            Play{"shoppinglist", {"shoppinglist-start", "shoppinglist-basket"}},
                                            Play{"patternseries", {"patternseries-start", "patternseries-cells"}},
                                            Play{"woodpuzzle", {"woodpuzzle-start", "woodpuzzle-board"}}),
+                         [](const ::testing::TestParamInfo<Play>& info) { return std::string(info.param.scene); });
+
+INSTANTIATE_TEST_SUITE_P(LookAndTap, PlayThrough,
+                         ::testing::Values(Play{"tapbodyparts", {"tapbodyparts-start", "tapbodyparts-face"}, "nuba"},
+                                           Play{"findit", {"findit-start", "findit-second"}, "fidrel"},
+                                           Play{"pixels", {"pixels-start", "pixels-clear"}, "lirra"},
+                                           Play{"samepattern", {"samepattern-start", "samepattern-later"}, "lirra"},
+                                           Play{"hideandseek", {"hideandseek-start", "hideandseek-gathering"}, "lirra"}),
                          [](const ::testing::TestParamInfo<Play>& info) { return std::string(info.param.scene); });
 
 }  // namespace

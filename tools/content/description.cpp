@@ -81,6 +81,16 @@ void readShape(const json& value, EntryReader& r, ShapeSpec& shape) {
   shape.rotation = s.number("rotation", 0, -3600, 3600);
   shape.radius = s.number("radius", shape.radius, 0, 1);
   shape.points = s.integer("points", 5, 3, 64);
+  if (s.has("box")) {
+    const json& box = s.raw("box");
+    if (!box.is_array() || box.size() != 4 || !box[0].is_number() || !box[1].is_number() || !box[2].is_number() ||
+        !box[3].is_number() || box[2].get<double>() <= 0 || box[3].get<double>() <= 0) {
+      s.fail("\"box\" must be [left, top, width, height] with a positive width and height");
+    } else {
+      shape.hasBox = true;
+      for (int i = 0; i < 4; ++i) shape.box[i] = box[static_cast<size_t>(i)].get<double>();
+    }
+  }
   s.finish();
   if (s.failed()) r.fail("");
 }

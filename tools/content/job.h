@@ -20,6 +20,10 @@ struct ShapeSpec {
   double rotation = 0;      // degrees, clockwise
   double radius = 0.25;     // corner radius of "rounded", as a fraction of the smaller half side
   int points = 5;           // points of "star"
+  // The shape's box in pixels (left, top, width, height) instead of the
+  // picture less the inset: a shape anywhere in the picture.
+  bool hasBox = false;
+  double box[4] = {0, 0, 0, 0};
 };
 
 struct ImageSpec {

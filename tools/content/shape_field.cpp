@@ -73,6 +73,12 @@ ShapeField::ShapeField(const ShapeSpec& shape, int width, int height) : shape_(s
   cy_ = height / 2.0;
   hx_ = std::max(0.5, width / 2.0 - margin);
   hy_ = std::max(0.5, height / 2.0 - margin);
+  if (shape.hasBox) {
+    cx_ = shape.box[0] + shape.box[2] / 2.0;
+    cy_ = shape.box[1] + shape.box[3] / 2.0;
+    hx_ = std::max(0.5, shape.box[2] / 2.0);
+    hy_ = std::max(0.5, shape.box[3] / 2.0);
+  }
   double a = shape.rotation * kPi / 180.0;
   cos_ = std::cos(a);
   sin_ = std::sin(a);

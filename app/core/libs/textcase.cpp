@@ -124,6 +124,8 @@ std::string withFirstUpperCase(std::string_view text) {
   return out;
 }
 
+std::string capitalized(std::string_view text) { return withFirstUpperCase(toLowerCase(text)); }
+
 bool hasLowerCase(std::string_view text) {
   for (size_t pos = 0; pos < text.size();) {
     const Utf8Char ch = decodeUtf8(text, pos);

@@ -20,5 +20,7 @@ bool hasLowerCase(std::string_view text);
 
 // The first character upper case, the rest unchanged.
 std::string withFirstUpperCase(std::string_view text);
+// The first character upper case, the rest lower case ("TÊTE" -> "Tête").
+std::string capitalized(std::string_view text);
 
 }  // namespace app

@@ -79,6 +79,14 @@ TEST(ContentShapes, InsideAndOutsideOfEveryKind) {
   ShapeField sf(star, 100, 100);
   EXPECT_LT(sf.distance(50, 3), 0);   // the top point
   EXPECT_GT(sf.distance(70, 12), 0);  // the notch beside it
+  // A box puts the shape off the centre.
+  ShapeSpec boxed;
+  boxed.kind = ShapeKind::Circle;
+  boxed.hasBox = true;
+  boxed.box[0] = 10, boxed.box[1] = 20, boxed.box[2] = 20, boxed.box[3] = 20;
+  ShapeField bf(boxed, 100, 100);
+  EXPECT_LT(bf.distance(20, 30), 0);
+  EXPECT_GT(bf.distance(50, 50), 0);
 }
 
 TEST_F(ContentImage, BackgroundShapeAndOutline) {

@@ -16,6 +16,11 @@
 #include "core/booksystem/sceneitems/games/sortandclassify/woodpuzzle.h"
 #include "core/booksystem/sceneitems/games/maths/additionanditemscount.h"
 #include "core/booksystem/sceneitems/games/maths/tapflyingoperation.h"
+#include "core/booksystem/sceneitems/games/nature/tapbodypart.h"
+#include "core/booksystem/sceneitems/games/perception/findit.h"
+#include "core/booksystem/sceneitems/games/memory/hideandseek.h"
+#include "core/booksystem/sceneitems/games/perception/pixels.h"
+#include "core/booksystem/sceneitems/games/sortandclassify/samepattern.h"
 #include "core/booksystem/sceneitems/games/nature/photosafari.h"
 #include "core/booksystem/sceneitems/games/time/clock.h"
 #include "core/booksystem/sceneitems/games/boardgames/tictactoe.h"
@@ -60,6 +65,11 @@ Registry& gameModules() {
       {"maths.additionanditemscount", newAdditionAndItemsCountGame},
       {"maths.tapflyingoperation", newTapFlyingOperationGame},
       {"nature.photosafari", newPhotoSafariGame},
+      {"nature.tapbodypart", newTapBodyPartGame},
+      {"perception.findit", newFindItGame},
+      {"perception.pixels", newPixelsGame},
+      {"memory.hideandseek", newHideAndSeekGame},
+      {"sortandclassify.samepattern", newSamePatternGame},
       {"time.clock", newClockGame},
       {"boardgames.tictactoe", newTicTacToeGame},
       {"direction.mazewitharrows", newMazeWithArrowsGame},

@@ -227,6 +227,8 @@ TEST_F(DemoBookPlay, EveryInBookGameSceneOpens) {
       {"quibb", "pong", "arcade.pong"},
       {"lirra", "fillthegaps", "sortandclassify.fillthegaps"},
       {"lirra", "pixels", "perception.pixels"},
+      {"lirra", "samepattern", "sortandclassify.samepattern"},
+      {"lirra", "hideandseek", "memory.hideandseek"},
   };
   for (const Game& g : games) {
     SCOPED_TRACE(g.id);
@@ -300,6 +302,7 @@ TEST_F(DemoBookPlay, EveryBookChainLeadsRoundAndBack) {
       {"nuba", {"pipes", "penalties", "shoppinglist", "patternseries", "woodpuzzle", "pipes"}},
       {"fidrel", {"safari", "airplanerush", "addition", "flyingoperations", "clock", "safari"}},
       {"brindo", {"recycling", "tictactoe", "tidyup", "recycling"}},
+      {"lirra", {"fillthegaps", "chooseimage", "samepattern", "hideandseek", "fillthegaps"}},
   };
   for (const Chain& c : chains) {
     open(c.book, c.scenes.front());

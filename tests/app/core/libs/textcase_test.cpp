@@ -53,5 +53,18 @@ TEST(TextCase, OneWayMappingsAndBytesThatAreNoCharacters) {
   EXPECT_EQ(withFirstUpperCase(""), "");
 }
 
+// A word shown with only its first letter in capitals, whatever the book
+// wrote: the rest goes to small letters in every script.
+TEST(TextCase, CapitalizedWordsKeepOnlyTheirFirstCapital) {
+  struct Case {
+    std::string in, out;
+  };
+  for (const Case& c : {Case{"LEG", "Leg"}, Case{"TÊTE", "Tête"}, Case{"ГОЛОВА", "Голова"}, Case{"éPAULE", "Épaule"},
+                        Case{"", ""}, Case{"mÃO", "Mão"}, Case{"ёЛКА", "Ёлка"}, Case{"ŁÓDŹ", "Łódź"},
+                        Case{"ΆΛΦΑ", "Άλφα"}, Case{"3D", "3d"}, Case{"\xff" "AB", "\xff" "ab"}}) {
+    EXPECT_EQ(capitalized(c.in), c.out) << c.in;
+  }
+}
+
 }  // namespace
 }  // namespace app

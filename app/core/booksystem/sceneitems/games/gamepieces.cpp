@@ -7,6 +7,7 @@
 #include "core/libs/particledesigner.h"
 #include "core/libs/xmlparser.h"
 #include "engine/easing.h"
+#include "engine/resources.h"
 #include "engine/runtime.h"
 #include "engine/transitions.h"
 
@@ -56,6 +57,15 @@ void starBurst(engine::Group* parent, float x, float y) {
     stars->x = x;
     stars->y = y;
   }
+}
+
+bool setMaskAtSize(engine::DisplayObject& object, const std::string& path, float w, float h) {
+  if (!object.setMask(path)) return false;
+  if (const auto& mask = object.mask(); mask && mask->valid()) {
+    object.maskScaleX = w / static_cast<float>(mask->width);
+    object.maskScaleY = h / static_cast<float>(mask->height);
+  }
+  return true;
 }
 
 }  // namespace app

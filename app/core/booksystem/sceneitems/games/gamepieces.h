@@ -25,5 +25,9 @@ engine::Ref<engine::Image> newGameImage(const GameAbstract& game, engine::Group*
 void glideTo(const engine::Ref<engine::DisplayObject>& object, float x, float y, double ms);
 // The star burst of a right answer at (x, y) of the parent.
 void starBurst(engine::Group* parent, float x, float y);
+// Sets the mask (a path of the resource tree) stretched over the object's
+// drawn size of w by h, whatever the mask's pixel size; false (logged by the
+// engine) when it does not load.
+bool setMaskAtSize(engine::DisplayObject& object, const std::string& path, float w, float h);
 
 }  // namespace app
