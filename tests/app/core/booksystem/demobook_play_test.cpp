@@ -323,8 +323,12 @@ TEST_F(DemoBookPlay, EveryBookChainLeadsRoundAndBack) {
       settle(1500);
       ASSERT_NE(scene(), nullptr);
       EXPECT_EQ(scene()->pId, c.scenes[k]);
-      for (size_t i = logsBefore; i < logs().size(); ++i)
+      // Only a tile scene whose own game is not built yet may log its module.
+      const bool tileScene = k + 1 == c.scenes.size();
+      for (size_t i = logsBefore; i < logs().size(); ++i) {
+        if (tileScene && logs()[i].find("Unknown game module") != std::string::npos) continue;
         EXPECT_EQ(logs()[i].find(" - Error: "), std::string::npos) << logs()[i];
+      }
     }
   }
 }

@@ -63,7 +63,7 @@ TEST_F(GamesPlay, NewScenesOpenAndTheirArrowsLeadBothWays) {
   };
   const Way ways[] = {{"brindo", "recycling", "tictactoe", "boardgames.tictactoe", "sortandclassify.recyclingplant", "tidyup"},
                       {"quibb", "tracing", "mazewitharrows", "direction.mazewitharrows", "language.traceshapes"},
-                      {"lirra", "fillthegaps", "chooseimage", "language.chooseimage", "sortandclassify.fillthegaps"}};
+                      {"lirra", "fillthegaps", "chooseimage", "language.chooseimage", "sortandclassify.fillthegaps", "samepattern"}};
   for (const Way& w : ways) {
     SCOPED_TRACE(w.scene);
     clearLogs();

@@ -78,7 +78,7 @@ TEST_F(FindItTest, SizeCorrectionGivesTheAuthoredSizeAndIsNotCompounded) {
 }
 
 TEST_F(FindItTest, FloorPointsJitterTheBaseFromTenToTwentyFive) {
-  ASSERT_NE(dynamic_cast<FindIt*>(newSceneItem("perception.findit").get()), nullptr);
+  ASSERT_NE(dynamic_cast<FindIt*>(newGameOfModule("perception.findit").get()), nullptr);
   for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     seedRandom(seed);
     auto game = make();

@@ -53,7 +53,7 @@ class HideAndSeekTest : public ItemsTest {
 // The exposition: fade-in 500, then E + 2900 ms until taps count; the
 // places gather at (666, 480) on the way.
 TEST_F(HideAndSeekTest, ShowsHidesGathersAndSpreadsBeforeTapsCount) {
-  ASSERT_NE(dynamic_cast<HideAndSeek*>(newSceneItem("memory.hideandseek").get()), nullptr);
+  ASSERT_NE(dynamic_cast<HideAndSeek*>(newGameOfModule("memory.hideandseek").get()), nullptr);
   seedRandom(4);
   auto game = make();
   game->startGame(std::optional<int>(1));

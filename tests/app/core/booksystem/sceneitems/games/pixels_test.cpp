@@ -42,7 +42,7 @@ class PixelsTest : public ItemsTest {
 
 // Every set-up takes four places of the order: 1, 5, ..., 21, then 1 again.
 TEST_F(PixelsTest, CursorWalksFourPlacesASetUpAndStartsAgainAtTheSeventh) {
-  ASSERT_NE(dynamic_cast<Pixels*>(newSceneItem("perception.pixels").get()), nullptr);
+  ASSERT_NE(dynamic_cast<Pixels*>(newGameOfModule("perception.pixels").get()), nullptr);
   seedRandom(5);
   auto game = make(10);
   ASSERT_EQ(game->pImagesIds.size(), 24u);

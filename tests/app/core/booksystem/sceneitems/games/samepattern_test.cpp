@@ -99,7 +99,7 @@ class SamePatternTest : public ItemsTest {
 };
 
 TEST_F(SamePatternTest, TintsTheKitesAndBlocksTapsAfterAnswers) {
-  ASSERT_NE(dynamic_cast<SamePattern*>(newSceneItem("sortandclassify.samepattern").get()), nullptr);
+  ASSERT_NE(dynamic_cast<SamePattern*>(newGameOfModule("sortandclassify.samepattern").get()), nullptr);
   seedRandom(9);
   auto game = make();
   game->startGame(std::optional<int>(1));

@@ -67,7 +67,7 @@ class TapBodyPartTest : public ItemsTest {
 };
 
 TEST_F(TapBodyPartTest, RightOnlyInsideTheMaskAndTapsWaitAfterAnAnswer) {
-  ASSERT_NE(dynamic_cast<TapBodyPart*>(newSceneItem("nature.tapbodypart").get()), nullptr);
+  ASSERT_NE(dynamic_cast<TapBodyPart*>(newGameOfModule("nature.tapbodypart").get()), nullptr);
   auto game = make();
   game->startGame(std::optional<int>(1));
   pressPlay(*game);
