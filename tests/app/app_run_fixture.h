@@ -24,8 +24,10 @@ class AppRunTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir); }
 
   // Exit code of the app with these arguments; stderr goes to `log`.
-  int run(const std::string& args) {
-    const std::string cmd = std::string("'") + NF_APP_EXECUTABLE + "' --documents '" + (dir / "docs").string() +
+  int run(const std::string& args) { return run(args, std::filesystem::current_path()); }
+  // The same, run from the folder `cwd`.
+  int run(const std::string& args, const std::filesystem::path& cwd) {
+    const std::string cmd = "cd '" + cwd.string() + "' && " + std::string("'") + NF_APP_EXECUTABLE + "' --documents '" + (dir / "docs").string() +
                             "' " + args + " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
     const int status = std::system(cmd.c_str());
     std::ifstream f(dir / "err.txt");

@@ -23,7 +23,7 @@ TEST(GameModules, EachNameMakesItsGame) {
       {"language.chooseimage", [](SceneItem* i) { return dynamic_cast<ChooseImage*>(i) != nullptr; }},
   };
   for (const Module& m : modules) {
-    auto item = newSceneItem(m.name);
+    auto item = newGameOfModule(m.name);
     ASSERT_NE(item, nullptr) << m.name;
     EXPECT_TRUE(m.is(item.get())) << m.name;
   }
