@@ -102,7 +102,8 @@ void LevelPopup::create(engine::SceneEvent& e) {
 
 void LevelPopup::buildButton(const LevelPopupEntry& entry) {
   const bool open =
-      member_.opening == LevelPopupMember::Opening::All || entry.number <= pStoredLevel + 1;
+      (member_.opening == LevelPopupMember::Opening::All || entry.number <= pStoredLevel + 1) &&
+      (!member_.available || member_.available(pParams, entry));
   auto group = engine::newGroup(pPanel.get());
   engine::Group* g = group.get();
   g->name = "entry" + entry.id;

@@ -51,6 +51,9 @@ struct LevelPopupMember {
   std::function<std::vector<LevelPopupImage>(const LevelPopupEntry&, bool open)> look;
   Opening opening = Opening::UpToStoredPlusOne;
   float closedAlpha = 0.6f;  // of a closed entry, which answers nothing
+  // Closes entries the stored level would open (say, beyond what the caller
+  // can play); every entry stays as the opening says without it.
+  std::function<bool(const engine::Record& params, const LevelPopupEntry&)> available;
   std::string progressBook, progressGame;
   Music music = Music::None;
   std::string promptVoice;  // spoken as the overlay appears; empty for none
