@@ -14,6 +14,7 @@
 #include "core/booksystem/sceneitems/games/sortandclassify/recyclingplant.h"
 #include "core/booksystem/sceneitems/games/sortandclassify/tidyup.h"
 #include "core/booksystem/sceneitems/games/sortandclassify/woodpuzzle.h"
+#include "core/booksystem/sceneitems/games/sortandclassify/fillthegaps.h"
 #include "core/booksystem/sceneitems/games/maths/additionanditemscount.h"
 #include "core/booksystem/sceneitems/games/maths/tapflyingoperation.h"
 #include "core/booksystem/sceneitems/games/nature/tapbodypart.h"
@@ -78,6 +79,7 @@ Registry& gameModules() {
       {"music.pianola", newPianolaGame},
       {"sortandclassify.recyclingplant", newRecyclingPlantGame},
       {"sortandclassify.tidyup", newTidyUpGame},
+      {"sortandclassify.fillthegaps", newFillTheGapsGame},
   };
   return modules;
 }

@@ -313,6 +313,13 @@ TEST_F(DemoBookPlay, EveryBookChainLeadsRoundAndBack) {
       EXPECT_EQ(scene()->pLayers.back()->pId, "arrows");
       EXPECT_EQ(scene()->pLayers[scene()->pLayers.size() - 2]->pId, "game");
       settle(2500);  // into the game
+      // A game's chooser covers its scene: the back key closes it, as a
+      // child would, and the arrow is free again.
+      if (runtime().scenes().overlayName().find("levelpopup") != std::string::npos) {
+        key("back");
+        settle(100);
+        ASSERT_EQ(runtime().scenes().overlayName(), "");
+      }
       engine::Group* arrow = group("next");
       ASSERT_NE(arrow, nullptr);
       const engine::Bounds b = arrow->contentBounds();

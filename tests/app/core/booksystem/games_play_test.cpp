@@ -69,6 +69,12 @@ TEST_F(GamesPlay, NewScenesOpenAndTheirArrowsLeadBothWays) {
     clearLogs();
     open(w.book, w.host);
     ASSERT_NE(scene(), nullptr);
+    // A chooser over the host's game is closed by the back key first.
+    settle(1000);
+    if (runtime().scenes().overlayName().find("levelpopup") != std::string::npos) {
+      key("back");
+      settle(100);
+    }
     // The arrow's left part: its right end lies under the back button.
     engine::Group* next = group("next");
     ASSERT_NE(next, nullptr);

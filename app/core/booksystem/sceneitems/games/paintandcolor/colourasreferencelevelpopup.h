@@ -10,7 +10,7 @@ namespace app {
 inline constexpr const char* kColourAsReferenceLevelPopup =
     "core.booksystem.sceneitems.games.paintandcolor.colourasreferencelevelpopup";
 inline constexpr std::array<std::string_view, 10> kColourAsReferenceDrawings = {
-    "drawing1", "drawing2", "drawing3", "drawing4", "nuba", "fidrel", "brindo", "gorvin", "quibb", "lirra"};
+    "drawing1", "nuba", "drawing2", "fidrel", "drawing3", "brindo", "drawing4", "gorvin", "quibb", "lirra"};
 
 LevelPopupMember colourAsReferenceLevelPopup();
 

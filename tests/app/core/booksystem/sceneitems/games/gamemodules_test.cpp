@@ -7,6 +7,7 @@
 #include "core/booksystem/sceneitems/games/boardgames/tictactoe.h"
 #include "core/booksystem/sceneitems/games/direction/mazewitharrows.h"
 #include "core/booksystem/sceneitems/games/language/chooseimage.h"
+#include "core/booksystem/sceneitems/games/sortandclassify/fillthegaps.h"
 #include "core/booksystem/sceneitems/itemregistry.h"
 
 namespace app {
@@ -21,6 +22,7 @@ TEST(GameModules, EachNameMakesItsGame) {
       {"boardgames.tictactoe", [](SceneItem* i) { return dynamic_cast<TicTacToe*>(i) != nullptr; }},
       {"direction.mazewitharrows", [](SceneItem* i) { return dynamic_cast<MazeWithArrows*>(i) != nullptr; }},
       {"language.chooseimage", [](SceneItem* i) { return dynamic_cast<ChooseImage*>(i) != nullptr; }},
+      {"sortandclassify.fillthegaps", [](SceneItem* i) { return dynamic_cast<FillTheGaps*>(i) != nullptr; }},
   };
   for (const Module& m : modules) {
     auto item = newGameOfModule(m.name);

@@ -58,6 +58,7 @@ TEST_F(InBookChooserTest, EntryPlaces) {
     float x, y;
   };
   for (const Place& p : {Place{kColourAsReferenceLevelPopup, 0, "drawing1", -390, -203},
+                         Place{kColourAsReferenceLevelPopup, 1, "nuba", -130, -203},
                          Place{kColourAsReferenceLevelPopup, 7, "gorvin", 390, -3},
                          Place{kColourAsReferenceLevelPopup, 8, "quibb", -130, 197},
                          Place{kColourAsReferenceLevelPopup, 9, "lirra", 130, 197},
@@ -80,8 +81,8 @@ TEST_F(InBookChooserTest, EntryPlaces) {
 // game's step, 10 ms later, still sets the pick up.
 TEST_F(InBookChooserTest, OnePickHidesAtOnceAndTheGameStillGetsIt) {
   open(kColourAsReferenceLevelPopup);
-  tapAt(entryCentre(4));
   tapAt(entryCentre(1));
+  tapAt(entryCentre(4));
   advance(LevelPopup::kFlyUpMs + 5);
   EXPECT_EQ(popup(), nullptr);
   EXPECT_TRUE(game->picks.empty());
