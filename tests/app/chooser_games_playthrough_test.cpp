@@ -43,5 +43,17 @@ TEST_F(ChooserGamePlayThrough, FillTheGapsPuzzleOneThenTwo) {
                                  std::string("playthrough/fillthegaps/") + shot + ".png"));
 }
 
+TEST_F(ChooserGamePlayThrough, ColourAsReferenceDrawingOne) {
+  ASSERT_EQ(runScript("paintandcolor-drawing1-seed7.txt", 7,
+                      "--book gorvin --book-scene paintandcolor --screenshot paintandcolor-end.png"),
+            0)
+      << log();
+  expectNoErrorLine();
+  EXPECT_EQ(progress()["gorvin"]["paintandcolor"]["completed"], true) << progress().dump();
+  for (const char* shot : {"chooser", "blank", "painted", "end"})
+    EXPECT_TRUE(matchesReference(std::string("paintandcolor-") + shot + ".png",
+                                 std::string("playthrough/paintandcolor/") + shot + ".png"));
+}
+
 }  // namespace
 }  // namespace engine::test

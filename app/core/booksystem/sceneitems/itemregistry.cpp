@@ -15,6 +15,7 @@
 #include "core/booksystem/sceneitems/games/sortandclassify/tidyup.h"
 #include "core/booksystem/sceneitems/games/sortandclassify/woodpuzzle.h"
 #include "core/booksystem/sceneitems/games/sortandclassify/fillthegaps.h"
+#include "core/booksystem/sceneitems/games/paintandcolor/colourasreference.h"
 #include "core/booksystem/sceneitems/games/maths/additionanditemscount.h"
 #include "core/booksystem/sceneitems/games/maths/tapflyingoperation.h"
 #include "core/booksystem/sceneitems/games/nature/tapbodypart.h"
@@ -80,6 +81,7 @@ Registry& gameModules() {
       {"sortandclassify.recyclingplant", newRecyclingPlantGame},
       {"sortandclassify.tidyup", newTidyUpGame},
       {"sortandclassify.fillthegaps", newFillTheGapsGame},
+      {"paintandcolor.colourasreference", newColourAsReferenceGame},
   };
   return modules;
 }

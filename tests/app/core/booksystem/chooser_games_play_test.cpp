@@ -4,10 +4,14 @@
 // win in the progress store, the replay through the chooser again.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "app/core/booksystem/book_play_fixture.h"
+#include "core/booksystem/sceneitems/games/paintandcolor/colourasreference.h"
+#include "core/booksystem/sceneitems/games/paintandcolor/colourasreferencelevelpopup.h"
 #include "core/booksystem/sceneitems/games/sortandclassify/fillthegaps.h"
+#include "core/libs/instructions/tap.h"
 #include "core/libs/levelpopup.h"
 #include "core/libs/random.h"
 #include "core/usersmanagement/progressmanager.h"
@@ -60,6 +64,33 @@ class ChooserGamesPlay : public BookPlayTest {
     input.touch(1, "ended", b.x, b.y);
     settle(300);
   }
+  // What a tap at the point reaches first: the topmost object that listens.
+  static engine::DisplayObject* tappedAt(engine::Point p) {
+    for (engine::DisplayObject* o : engine::rt().input().objectsAt(p.x, p.y))
+      if (o->hasEventListener("tap") || o->hasEventListener("touch")) return o;
+    return nullptr;
+  }
+  // A point of the area where a tap reaches it, in content coordinates.
+  static std::optional<engine::Point> tapPointOf(const colourasreference::Area& area) {
+    const engine::Bounds b = area.rect->contentBounds();
+    for (float y = b.yMin + 2; y < b.yMax; y += 4)
+      for (float x = b.xMin + 2; x < b.xMax; x += 4)
+        if (tappedAt({x, y}) == area.rect.get()) return engine::Point{x, y};
+    return std::nullopt;
+  }
+  void paintRight(ColourAsReference& game) {
+    for (const colourasreference::Area& area : game.pPainted->areas) {
+      if (!area.rightNumber) continue;
+      const auto& button = *game.pButtons.at(static_cast<size_t>(*area.rightNumber - 1));
+      if (!button.selected) press(centre(*button.swatch));
+      settle(100);
+      const auto at = tapPointOf(area);
+      ASSERT_TRUE(at) << game.pDrawingId;
+      press(*at);
+      settle(100);
+      ASSERT_EQ(area.currentNumber, area.rightNumber) << game.pDrawingId;
+    }
+  }
   void solve(FillTheGaps& game) {
     for (auto& p : game.pPuzzlePieces)
       if (!p->solved) drag(game, {p->image->x, p->image->y}, {p->solutionX, p->solutionY});
@@ -99,22 +130,88 @@ TEST_F(ChooserGamesPlay, FillTheGapsWinsPuzzleOneThenTwoOnTheReplay) {
   EXPECT_TRUE(errors().empty()) << joined(errors());
 }
 
-// The back key closes the chooser without a pick: nothing to play, nothing
-// to judge, until the game starts again.
-TEST_F(ChooserGamesPlay, FillTheGapsChooserClosedByTheBackKey) {
-  auto* game = openGame<FillTheGaps>("lirra", "fillthegaps");
+// The back key closes either chooser without a pick: nothing to play,
+// nothing to judge, until the game starts again.
+TEST_F(ChooserGamesPlay, TheBackKeyClosesTheChooserWithoutAPick) {
+  struct Game {
+    const char *book, *scene;
+  };
+  for (const Game& g : {Game{"lirra", "fillthegaps"}, Game{"gorvin", "paintandcolor"}}) {
+    SCOPED_TRACE(g.scene);
+    auto* game = openGame<GameAbstract>(g.book, g.scene);
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(chooser(), nullptr);
+    key("back");
+    settle(100);
+    EXPECT_EQ(chooser(), nullptr);
+    ASSERT_NE(scene(), nullptr);
+    EXPECT_EQ(scene()->pId, g.scene);
+    if (auto* gaps = dynamic_cast<FillTheGaps*>(game)) {
+      EXPECT_TRUE(gaps->pPuzzlePieces.empty());
+    }
+    if (auto* colour = dynamic_cast<ColourAsReference*>(game)) {
+      EXPECT_FALSE(colour->pPainted);
+    }
+    game->checkResult();
+    settle(5000);
+    EXPECT_FALSE(game->pGameFinished);
+    EXPECT_EQ(completed(), nullptr);
+    EXPECT_FALSE(gProgressManager->isGameCompleted(g.book, g.scene).value_or(false));
+  }
+}
+
+// Every drawing, picked in turn and replayed from the game-completed overlay:
+// its hint leads to a colour and then onto an area that needs one, every
+// area that needs a colour can be reached with a tap, the check wins.
+TEST_F(ChooserGamesPlay, ColourAsReferenceWinsEveryDrawing) {
+  auto* game = openGame<ColourAsReference>("gorvin", "paintandcolor");
   ASSERT_NE(game, nullptr);
-  ASSERT_NE(chooser(), nullptr);
-  key("back");
-  settle(100);
-  EXPECT_EQ(chooser(), nullptr);
-  ASSERT_NE(scene(), nullptr);
-  EXPECT_EQ(scene()->pId, "fillthegaps");
-  EXPECT_TRUE(game->pPuzzlePieces.empty());
-  game->checkResult();
-  settle(5000);
-  EXPECT_EQ(completed(), nullptr);
-  EXPECT_FALSE(gProgressManager->isGameCompleted("lirra", "fillthegaps").value_or(false));
+  for (size_t entry = 0; entry < kColourAsReferenceDrawings.size(); ++entry) {
+    const std::string id(kColourAsReferenceDrawings[entry]);
+    SCOPED_TRACE(id);
+    ASSERT_NE(chooser(), nullptr);
+    EXPECT_EQ(chooser()->pButtons.size(), 10u);
+    if (entry > 0) {
+      // Until the pick, the last drawing stays and so does the colour.
+      ASSERT_TRUE(game->pPainted);
+      EXPECT_TRUE(game->pPainted->group.alive());
+      ASSERT_TRUE(game->pSelectedNumber);
+      EXPECT_TRUE(game->pButtons[static_cast<size_t>(*game->pSelectedNumber - 1)]->highlight->isVisible);
+    }
+    pick(entry);
+    ASSERT_EQ(game->pDrawingId, id);
+    auto* hint = dynamic_cast<instructions::Tap*>(game->pInstructions.get());
+    ASSERT_NE(hint, nullptr);
+    // From the first area's colour to the drawing's own point, on an area
+    // that needs a colour.
+    const int first = *game->pPainted->areas.front().rightNumber;
+    auto& button = *game->pButtons.at(static_cast<size_t>(first - 1));
+    EXPECT_FLOAT_EQ(hint->pDisplayGroup->x, button.group->x);
+    if (button.selected) press(centre(*game->pButtons.at(first == 1 ? 1 : 0)->swatch));
+    settle(100);
+    press(centre(*button.swatch));
+    settle(100);
+    const engine::Point point = *ColourAsReference::hintPointOf(id);
+    EXPECT_FLOAT_EQ(hint->pDisplayGroup->x, point.x);
+    const engine::Point onScreen = game->pGameGroup->localToContent(point.x, point.y);
+    bool onColouredArea = false;
+    for (const auto& a : game->pPainted->areas)
+      if (tappedAt(onScreen) == a.rect.get()) onColouredArea = a.rightNumber.has_value();
+    EXPECT_TRUE(onColouredArea);
+
+    paintRight(*game);
+    settle(200);
+    shot("colourasreference-" + id + ".png");
+    ASSERT_NE(game->pCheckButton, nullptr);
+    press(centre(*game->pCheckButton->pDisplayGroup));
+    settle(300 + 2600 + 1000);
+    ASSERT_NE(completed(), nullptr);
+    EXPECT_EQ(gProgressManager->isGameCompleted("gorvin", "paintandcolor"), std::optional<bool>(true));
+    settle(3000);
+    press(centre(*completed()->pReplayControl));
+    settle(1500);
+  }
+  EXPECT_TRUE(errors().empty()) << joined(errors());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/booksystem/sceneitems/games/boardgames/tictactoe.h"
 #include "core/booksystem/sceneitems/games/direction/mazewitharrows.h"
 #include "core/booksystem/sceneitems/games/language/chooseimage.h"
+#include "core/booksystem/sceneitems/games/paintandcolor/colourasreference.h"
 #include "core/booksystem/sceneitems/games/sortandclassify/fillthegaps.h"
 #include "core/booksystem/sceneitems/itemregistry.h"
 
@@ -22,6 +23,8 @@ TEST(GameModules, EachNameMakesItsGame) {
       {"boardgames.tictactoe", [](SceneItem* i) { return dynamic_cast<TicTacToe*>(i) != nullptr; }},
       {"direction.mazewitharrows", [](SceneItem* i) { return dynamic_cast<MazeWithArrows*>(i) != nullptr; }},
       {"language.chooseimage", [](SceneItem* i) { return dynamic_cast<ChooseImage*>(i) != nullptr; }},
+      {"paintandcolor.colourasreference",
+       [](SceneItem* i) { return dynamic_cast<ColourAsReference*>(i) != nullptr; }},
       {"sortandclassify.fillthegaps", [](SceneItem* i) { return dynamic_cast<FillTheGaps*>(i) != nullptr; }},
   };
   for (const Module& m : modules) {
