@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/booksystem/book_play_fixture.h"
 #include "core/booksystem/sceneitems/games/paintandcolor/colourasreference.h"
@@ -128,6 +129,35 @@ TEST_F(ChooserGamesPlay, FillTheGapsWinsPuzzleOneThenTwoOnTheReplay) {
   ASSERT_NE(completed(), nullptr);
   EXPECT_EQ(gProgressManager->getGameLevel("lirra", "fillthegaps"), 2);
   EXPECT_TRUE(errors().empty()) << joined(errors());
+}
+
+// The stored level only grows: puzzle 3 opens puzzle 4, a later puzzle 2
+// keeps it.
+TEST_F(ChooserGamesPlay, FillTheGapsALowerPuzzleKeepsTheHigherLevel) {
+  gProgressManager->pData["lirra"]["fillthegaps"] = {{"completed", true}, {"level", 2}};
+  auto* game = openGame<FillTheGaps>("lirra", "fillthegaps");
+  ASSERT_NE(game, nullptr);
+  const auto opened = [this] {
+    std::vector<bool> out;
+    for (const LevelPopup::Button& b : chooser()->pButtons) out.push_back(b.open);
+    return out;
+  };
+  const bool T = true, F = false;
+  ASSERT_NE(chooser(), nullptr);
+  EXPECT_EQ(opened(), (std::vector<bool>{T, T, T, F, F, F, F, F, F}));
+  for (size_t puzzle : {2u, 1u}) {
+    SCOPED_TRACE(puzzle + 1);
+    pick(puzzle);
+    solve(*game);
+    settle(1500 + 1000);
+    ASSERT_NE(completed(), nullptr);
+    EXPECT_EQ(gProgressManager->getGameLevel("lirra", "fillthegaps"), 3);
+    settle(3000);
+    press(centre(*completed()->pReplayControl));
+    settle(1500);
+    ASSERT_NE(chooser(), nullptr);
+    EXPECT_EQ(opened(), (std::vector<bool>{T, T, T, T, F, F, F, F, F}));
+  }
 }
 
 // The back key closes either chooser without a pick: nothing to play,
