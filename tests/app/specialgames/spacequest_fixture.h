@@ -27,6 +27,7 @@ class SpaceQuestTest : public StandaloneTest {
  protected:
   static constexpr double kFrame = 1000.0 / 30;
   static constexpr int kFinger = 5;
+  static constexpr float kBand = 25;
 
   // From the spacequest tile of gorvin's menu.
   SpaceQuest* openSpaceQuest(const std::string& progress = "") {
@@ -89,28 +90,35 @@ class SpaceQuestTest : public StandaloneTest {
   }
 
   // Flies the level started: holds a touch while the rocket is below the
-  // middle of the passage ahead and lifts it otherwise. The frames (from
-  // now) at which the touch began and ended go to `toggles`. False when no
-  // overlay opens within the bound of virtual time.
+  // middle of the passage ahead and lifts it above, until the level is
+  // finished. The frames (from now) at which the touch began and ended go
+  // to `toggles`. False when a crash or the bound of virtual time comes
+  // first.
   bool autopilot(std::vector<int>* toggles = nullptr, double boundMs = 120000) {
     bool holding = false;
     for (int frame = 0; frame * kFrame < boundMs; ++frame) {
       SpaceQuest* g = sq();
-      if (overlay()) return true;
-      if (!g) return false;
+      if (!g || g->pState == SpaceQuest::State::Crash) break;
+      if (g->pState == SpaceQuest::State::Finish) {
+        if (holding) lift();
+        return true;
+      }
       if (g->pState == SpaceQuest::State::Flying && g->pRocket) {
+        // A band around the middle, so that the finger is not put down and
+        // lifted every other frame.
         const Passage p = passageAhead(*g, 150);
-        const bool below = g->pRocket->y > (p.top + p.bottom) / 2;
-        if (below != holding) {
-          if (below) hold(); else lift();
-          holding = below;
+        const float middle = (p.top + p.bottom) / 2, y = g->pRocket->y;
+        const bool wanted = y > middle + kBand ? true : y < middle - kBand ? false : holding;
+        if (wanted != holding) {
+          if (wanted) hold(); else lift();
+          holding = wanted;
           if (toggles) toggles->push_back(frame);
         }
       }
       advance(kFrame);
     }
     if (holding) lift();
-    return overlay() != nullptr;
+    return false;
   }
 
   int storedLevel() { return gProgressManager->getGameLevel("gorvin", "spacequest"); }
