@@ -8,6 +8,7 @@
 #include "core/libs/navigationbuttons/backbutton.h"
 #include "core/libs/xmlparser.h"
 #include "engine/files.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/transitions.h"
@@ -90,7 +91,10 @@ void SpaceQuestLevelEditor::create(engine::SceneEvent&) {
     o.width = kButtonWidth;
     o.height = kButtonFontSize;
     o.onRelease = [this, axis](engine::Event&) { flip(axis); };
-    return engine::newPushButton(root, o, gWideScreenCorrection + kButtonDx, y);
+    auto made = engine::newPushButton(root, o, gWideScreenCorrection + kButtonDx, y);
+    // Its tap is not the background's, which would clear the selection.
+    made->addEventListener("tap", [](engine::Event&) { return true; });
+    return made;
   };
   pFlipX = button("FLIP X", cy - kButtonDy, spacequest::Mirror::X);
   pFlipY = button("FLIP Y", cy + kButtonDy, spacequest::Mirror::Y);
@@ -99,8 +103,7 @@ void SpaceQuestLevelEditor::create(engine::SceneEvent&) {
 }
 
 void SpaceQuestLevelEditor::show(engine::SceneEvent& e) {
-  if (e.phase != "will") return;
-  engine::rt().scenes().removeHidden();
+  if (e.phase == "will") engine::rt().scenes().removeHidden();
   showBackButton(false);
 }
 
@@ -177,6 +180,10 @@ SpaceQuestLevelEditor::Placed& SpaceQuestLevelEditor::place(spacequest::PieceRec
   placed->image = image;
 
   engine::DisplayObject* key = image.get();
+  image->addEventListener("tap", [this, key](engine::Event&) {
+    select(key);
+    return true;
+  });
   DragCallbacks callbacks;
   callbacks.onPress = [this](engine::DisplayObject& o) { select(&o); };
   callbacks.onMove = [](engine::DisplayObject& o) {
@@ -184,13 +191,14 @@ SpaceQuestLevelEditor::Placed& SpaceQuestLevelEditor::place(spacequest::PieceRec
     o.x = at.x;
     o.y = at.y;
   };
-  callbacks.onRelease = [this, key](engine::DisplayObject& o, const DragEnd& end) {
+  callbacks.onRelease = [this, key](engine::DisplayObject& o, const DragEnd&) {
     Placed* piece = placedOf(key);
     if (!piece) return;
-    piece->record.x = o.x;
-    piece->record.y = o.y;
-    // Let go over the palette: the piece goes.
-    if (end.origin.x >= paletteLeft()) {
+    const engine::Point at = snapped({o.x, o.y});
+    o.x = piece->record.x = at.x;
+    o.y = piece->record.y = at.y;
+    // Let go with its origin over the palette (its screen x): the piece goes.
+    if (o.localToContent(0, 0).x >= paletteLeft()) {
       if (pSelected == key) select(nullptr);
       remove(piece);
     }
@@ -266,6 +274,7 @@ bool SpaceQuestLevelEditor::onBackgroundTouch(engine::Event& e) {
   engine::Group* layer = pLayer.get();
   if (!layer) return true;
   if (e.phase == "began") {
+    engine::rt().input().setFocus(e.target.get(), e.id);
     scrollTouch_ = e.id;
     lastX_ = e.x;
   } else if (e.id == scrollTouch_ && e.phase == "moved") {
@@ -273,6 +282,8 @@ bool SpaceQuestLevelEditor::onBackgroundTouch(engine::Event& e) {
     layer->x = std::min(gWideScreenCorrection, layer->x + e.x - lastX_);
     lastX_ = e.x;
   } else if (e.id == scrollTouch_ && (e.phase == "ended" || e.phase == "cancelled")) {
+    auto& input = engine::rt().input();
+    if (input.focus(e.id) == e.target.get()) input.setFocus(nullptr, e.id);
     scrollTouch_ = -1;
   }
   return true;
