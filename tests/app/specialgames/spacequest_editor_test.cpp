@@ -176,8 +176,12 @@ TEST_F(SpaceQuestEditorTest, ReopenedItReadsItsFileElseTheBaseWithTheScalesAppli
   EXPECT_FLOAT_EQ(piece(0)->yScale, 2);
   EXPECT_FALSE(runtime().files().exists(path(Editor::kFileName)));  // nothing changed yet
   tapPalette("crystal1.png");
-  go("scenes.mainmenu");
-  EXPECT_TRUE(gBackButton->pDisplayGroup->isVisible);  // given back as it hid
+  // Left by the back key to the character menu, which finds its button.
+  gLastSubmenu = "gorvin";
+  key("back");
+  advance(800);
+  EXPECT_EQ(current(), "scenes.submenu");
+  EXPECT_TRUE(gBackButton->pDisplayGroup->isVisible);
 
   open();  // now from level9.json, the base left aside
   ASSERT_EQ(editor()->pPieces.size(), 2u);
