@@ -25,7 +25,7 @@ void setBackButtonVisible(bool visible) {
 
 // Screens that keep the back button hidden while they are shown.
 bool hidesBackButton(const std::string& scene) {
-  for (const char* part : {"splash", "languagereload", "mainmenu"})
+  for (const char* part : {"splash", "languagereload", "mainmenu", "spacequest.leveleditor"})
     if (scene.find(part) != std::string::npos) return true;
   return false;
 }

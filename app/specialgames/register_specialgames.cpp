@@ -7,6 +7,8 @@
 #include "specialgames/mazes/fingerfollowmaze.h"
 #include "specialgames/mazes/mazeeditor.h"
 #include "specialgames/reloadscene.h"
+#include "specialgames/spacequest/leveleditor.h"
+#include "specialgames/spacequest/spacequest.h"
 
 namespace app {
 
@@ -17,6 +19,8 @@ void registerSpecialGameScenes(engine::SceneManager& scenes) {
   scenes.registerScene(ArkanoidLevelEditor::kSceneName, [] { return std::make_unique<ArkanoidLevelEditor>(); });
   scenes.registerScene(FingerFollowMaze::kSceneName, [] { return std::make_unique<FingerFollowMaze>(); });
   scenes.registerScene(MazeEditor::kSceneName, [] { return std::make_unique<MazeEditor>(); });
+  scenes.registerScene(SpaceQuest::kSceneName, [] { return std::make_unique<SpaceQuest>(); });
+  scenes.registerScene(SpaceQuestLevelEditor::kSceneName, [] { return std::make_unique<SpaceQuestLevelEditor>(); });
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/log.h"
+#include "engine/outline.h"
 
 namespace engine {
 
@@ -19,43 +20,16 @@ void logError(const std::string& what) { log("[Physics] - Error: " + what); }
 bool finite(float v) { return std::isfinite(v); }
 bool finite(Point p) { return finite(p.x) && finite(p.y); }
 
-float cross(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
-
 bool fixtureValid(const FixtureOptions& f) {
   return finite(f.density) && f.density >= 0 && finite(f.friction) && f.friction >= 0 && finite(f.bounce) &&
          f.bounce >= 0;
 }
 
-// A convex polygon Box2D accepts as given: 3 to 8 corners, every two
-// further apart than the slop, strictly convex either way round, an area.
+// A convex polygon Box2D accepts as given.
 std::optional<std::string> polygonFault(const std::vector<b2Vec2>& v) {
-  const int n = static_cast<int>(v.size());
-  if (n < 3 || n > b2_maxPolygonVertices) return "a polygon needs 3 to 8 corners, not " + std::to_string(n);
-  for (int i = 0; i < n; ++i)
-    for (int j = i + 1; j < n; ++j)
-      if (b2Distance(v[i], v[j]) <= b2_linearSlop) return "polygon corners closer than the slop";
-  int sign = 0;
-  float area = 0;
-  for (int i = 0; i < n; ++i) {
-    Point o{v[i].x, v[i].y}, a{v[(i + 1) % n].x, v[(i + 1) % n].y}, b{v[(i + 2) % n].x, v[(i + 2) % n].y};
-    const float c = cross(o, a, b);
-    // Relative to the sides' lengths, so collinear corners count at any size.
-    const float scale = b2Distance(v[i], v[(i + 1) % n]) * b2Distance(v[(i + 1) % n], v[(i + 2) % n]);
-    if (std::fabs(c) <= 1e-4f * scale) return "polygon with collinear corners";
-    const int s = c > 0 ? 1 : -1;
-    if (sign != 0 && s != sign) return "polygon not convex";
-    sign = s;
-    area += v[i].x * v[(i + 1) % n].y - v[(i + 1) % n].x * v[i].y;
-  }
-  if (std::fabs(area) * 0.5f <= 10 * b2_epsilon) return "polygon without area";
-  // A side winding twice around also keeps every turn one way.
-  float turn = 0;
-  for (int i = 0; i < n; ++i) {
-    b2Vec2 d1 = v[(i + 1) % n] - v[i], d2 = v[(i + 2) % n] - v[(i + 1) % n];
-    turn += std::atan2(b2Cross(d1, d2), b2Dot(d1, d2));
-  }
-  if (std::fabs(std::fabs(turn) - 2 * std::numbers::pi_v<float>) > 0.01f) return "polygon not convex";
-  return std::nullopt;
+  std::vector<Point> corners;
+  for (const b2Vec2& p : v) corners.push_back({p.x, p.y});
+  return convexPolygonFault(corners, b2_linearSlop, 10 * b2_epsilon);
 }
 
 }  // namespace
@@ -67,6 +41,9 @@ PhysicsShape PhysicsShape::polygon(std::vector<Point> corners, FixtureOptions f)
   return {Kind::Polygon, std::move(corners), 0, f};
 }
 PhysicsShape PhysicsShape::edge(Point a, Point b, FixtureOptions f) { return {Kind::Edge, {a, b}, 0, f}; }
+PhysicsShape PhysicsShape::outline(std::vector<Point> corners, FixtureOptions f) {
+  return {Kind::Outline, std::move(corners), 0, f};
+}
 
 // Box2D's listener: it only queues, the world being locked meanwhile.
 class PhysicsWorld::ContactQueue : public b2ContactListener {
@@ -142,14 +119,17 @@ BodyId PhysicsWorld::addBody(DisplayObject& object, const BodyOptions& options,
   }
   const float u = options_.unitsPerMetre;
   b2BodyDef def;
-  def.type = options.type == BodyType::Static      ? b2_staticBody
+  const bool driven = options.drivenByDisplay;
+  def.type = driven                                ? b2_dynamicBody
+             : options.type == BodyType::Static    ? b2_staticBody
              : options.type == BodyType::Kinematic ? b2_kinematicBody
                                                    : b2_dynamicBody;
   def.position.Set(object.x / u, object.y / u);
   def.angle = object.rotation / kDegrees;
   def.fixedRotation = options.fixedRotation;
   def.bullet = options.bullet;
-  def.allowSleep = options.sleepingAllowed;
+  def.allowSleep = options.sleepingAllowed && !driven;
+  if (driven) def.gravityScale = 0;
   auto damping = [&](float d, const char* what) {
     if (finite(d) && d >= 0) return d;
     logError(label + std::string(": ") + what + " damping must be a number of 0 or more, 0 used");
@@ -171,7 +151,7 @@ BodyId PhysicsWorld::addBody(DisplayObject& object, const BodyOptions& options,
     fd.density = s.fixture.density;
     fd.friction = s.fixture.friction;
     fd.restitution = s.fixture.bounce;
-    fd.isSensor = s.fixture.sensor;
+    fd.isSensor = s.fixture.sensor || driven;
     std::vector<b2Vec2> pts;
     bool ok = finite(sx) && finite(sy);
     for (Point p : s.points) {
@@ -203,6 +183,21 @@ BodyId PhysicsWorld::addBody(DisplayObject& object, const BodyOptions& options,
       p.Set(pts.data(), static_cast<int32>(pts.size()));
       fd.shape = &p;
       body->CreateFixture(&fd);
+    } else if (s.kind == PhysicsShape::Kind::Outline) {
+      std::vector<Point> metres;
+      for (const b2Vec2& p : pts) metres.push_back({p.x, p.y});
+      int made = 0;
+      for (const std::vector<Point>& piece : convexPieces(metres, b2_linearSlop)) {
+        std::vector<b2Vec2> corners;
+        for (Point p : piece) corners.emplace_back(p.x, p.y);
+        if (polygonFault(corners)) continue;
+        b2PolygonShape p;
+        p.Set(corners.data(), static_cast<int32>(corners.size()));
+        fd.shape = &p;
+        body->CreateFixture(&fd);
+        ++made;
+      }
+      if (made == 0) logError(label + ": outline without a usable piece; shape left out");
     } else {
       if (pts.size() != 2 || b2Distance(pts[0], pts[1]) <= b2_linearSlop) {
         logError(label + ": edge not longer than the slop; shape left out");
@@ -214,7 +209,7 @@ BodyId PhysicsWorld::addBody(DisplayObject& object, const BodyOptions& options,
       body->CreateFixture(&fd);
     }
   }
-  bodies_[id] = Body{object.ref(), &object, body};
+  bodies_[id] = Body{object.ref(), &object, body, driven};
   return id;
 }
 
@@ -267,11 +262,20 @@ void PhysicsWorld::step() {
   }
   for (BodyId id : gone) destroyBody(id);
 
-  queue_->items.clear();
-  world_->Step(static_cast<float>(kStep), options_.velocityIterations, options_.positionIterations);
   const float u = options_.unitsPerMetre;
   for (auto& [id, b] : bodies_) {
-    if (b.body->GetType() == b2_staticBody) continue;
+    DisplayObject* o = b.object.get();
+    if (!b.driven || !o) continue;
+    if (finite(o->x) && finite(o->y) && finite(o->rotation))
+      b.body->SetTransform(b2Vec2(o->x / u, o->y / u), o->rotation / kDegrees);
+    b.body->SetLinearVelocity(b2Vec2(0, 0));
+    b.body->SetAngularVelocity(0);
+  }
+
+  queue_->items.clear();
+  world_->Step(static_cast<float>(kStep), options_.velocityIterations, options_.positionIterations);
+  for (auto& [id, b] : bodies_) {
+    if (b.body->GetType() == b2_staticBody || b.driven) continue;
     DisplayObject* o = b.object.get();
     if (!o) continue;
     const b2Vec2 p = b.body->GetPosition();

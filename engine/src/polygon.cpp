@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/display.h"
+#include "engine/outline.h"
 
 namespace engine {
 namespace {
@@ -12,6 +13,8 @@ bool inTriangle(Point p, Point a, Point b, Point c) {
   bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
   return !(neg && pos);
 }
+
+}  // namespace
 
 // Ear clipping; bounded so that self-intersecting input still ends.
 std::vector<int> triangulate(const std::vector<Point>& pts) {
@@ -53,8 +56,6 @@ std::vector<int> triangulate(const std::vector<Point>& pts) {
   if (idx.size() == 3) out.insert(out.end(), {idx[0], idx[1], idx[2]});
   return out;
 }
-
-}  // namespace
 
 Polygon::Polygon(std::vector<Point> vertices) : vertices_(std::move(vertices)) {
   for (const Point& p : vertices_) box_.add(p.x, p.y);

@@ -52,7 +52,7 @@ std::optional<ShapeKind> shapeKind(const std::string& name) {
       {"none", ShapeKind::None},       {"rect", ShapeKind::Rect},         {"rounded", ShapeKind::Rounded},
       {"circle", ShapeKind::Circle},   {"ellipse", ShapeKind::Ellipse},   {"triangle", ShapeKind::Triangle},
       {"diamond", ShapeKind::Diamond}, {"star", ShapeKind::Star},         {"hexagon", ShapeKind::Hexagon},
-      {"arrow", ShapeKind::Arrow}};
+      {"arrow", ShapeKind::Arrow},     {"polygon", ShapeKind::Polygon}};
   for (const auto& [n, k] : kinds)
     if (name == n) return k;
   return std::nullopt;
@@ -81,6 +81,20 @@ void readShape(const json& value, EntryReader& r, ShapeSpec& shape) {
   shape.rotation = s.number("rotation", 0, -3600, 3600);
   shape.radius = s.number("radius", shape.radius, 0, 1);
   shape.points = s.integer("points", 5, 3, 64);
+  if (s.has("corners")) {
+    const json& corners = s.raw("corners");
+    bool ok = corners.is_array() && corners.size() >= 3 && corners.size() <= 256;
+    for (size_t i = 0; ok && i < corners.size(); ++i) {
+      const json& c = corners[i];
+      ok = c.is_array() && c.size() == 2 && c[0].is_number() && c[1].is_number();
+      if (ok) {
+        shape.corners.push_back(c[0].get<double>());
+        shape.corners.push_back(c[1].get<double>());
+      }
+    }
+    if (!ok) s.fail("\"corners\" must be a list of 3 to 256 [x, y] points");
+  }
+  if (shape.kind == ShapeKind::Polygon && shape.corners.empty()) s.fail("a \"polygon\" needs \"corners\"");
   if (s.has("box")) {
     const json& box = s.raw("box");
     if (!box.is_array() || box.size() != 4 || !box[0].is_number() || !box[1].is_number() || !box[2].is_number() ||

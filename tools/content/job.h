@@ -9,7 +9,7 @@
 
 namespace contentgen {
 
-enum class ShapeKind { None, Rect, Rounded, Circle, Ellipse, Triangle, Diamond, Star, Hexagon, Arrow };
+enum class ShapeKind { None, Rect, Rounded, Circle, Ellipse, Triangle, Diamond, Star, Hexagon, Arrow, Polygon };
 
 struct ShapeSpec {
   ShapeKind kind = ShapeKind::None;
@@ -20,6 +20,9 @@ struct ShapeSpec {
   double rotation = 0;      // degrees, clockwise
   double radius = 0.25;     // corner radius of "rounded", as a fraction of the smaller half side
   int points = 5;           // points of "star"
+  // Corners of "polygon", x, y pairs in pixels from the picture's top-left
+  // corner; neither the inset nor the box applies.
+  std::vector<double> corners;
   // The shape's box in pixels (left, top, width, height) instead of the
   // picture less the inset: a shape anywhere in the picture.
   bool hasBox = false;

@@ -87,6 +87,16 @@ ShapeField::ShapeField(const ShapeSpec& shape, int width, int height) : shape_(s
     poly_[i] *= hx_;
     poly_[i + 1] *= hy_;
   }
+  if (shape.kind == ShapeKind::Polygon) {
+    // Given in pixels; turned about the picture's centre.
+    cx_ = width / 2.0;
+    cy_ = height / 2.0;
+    poly_.clear();
+    for (size_t i = 0; i + 1 < shape.corners.size(); i += 2) {
+      poly_.push_back(shape.corners[i] - cx_);
+      poly_.push_back(shape.corners[i + 1] - cy_);
+    }
+  }
 }
 
 double ShapeField::distance(double px, double py) const {

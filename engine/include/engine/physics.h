@@ -37,7 +37,7 @@ struct FixtureOptions {
 
 // In the object's local units, scaled by its scale when added.
 struct PhysicsShape {
-  enum class Kind { Circle, Polygon, Edge };
+  enum class Kind { Circle, Polygon, Edge, Outline };
   Kind kind = Kind::Circle;
   std::vector<Point> points;  // circle: centre; edge: its two ends
   float radius = 0;
@@ -46,12 +46,21 @@ struct PhysicsShape {
   static PhysicsShape circle(float radius, Point centre = {}, FixtureOptions = {});
   static PhysicsShape polygon(std::vector<Point> corners, FixtureOptions = {});  // convex, 3 to 8
   static PhysicsShape edge(Point a, Point b, FixtureOptions = {});                // two-sided
+  // Any simple polygon: one fixture per convex piece (convexPieces), so
+  // that it is two-sided and a concave outline keeps its dents.
+  static PhysicsShape outline(std::vector<Point> corners, FixtureOptions = {});
 };
 
 struct BodyOptions {
   BodyType type = BodyType::Dynamic;
   bool fixedRotation = false, bullet = false, sleepingAllowed = true;
   float linearDamping = 0, angularDamping = 0;
+  // The object moves the body, not the other way round: before each step
+  // the body takes the object's position and rotation. It is made dynamic
+  // (Box2D brings no two bodies that are not into contact), awake for good
+  // (a sleeping body's contacts are not updated), with sensor fixtures (no
+  // push-back) and no velocity; only its contacts are news.
+  bool drivenByDisplay = false;
 };
 
 struct Contact {
@@ -76,9 +85,10 @@ class PhysicsWorld {
 
   void setRunning(bool running) { running_ = running; }
   bool running() const { return running_; }
-  // When running: one step of kStep; every moving body's object takes its
-  // body's position and rotation; then the step's contacts are delivered in
-  // order. Objects taken out of the frame lose their bodies first.
+  // When running: display-driven bodies take their objects' places, one
+  // step of kStep runs, every other moving body's object takes its body's
+  // position and rotation, then the step's contacts are delivered in order.
+  // Objects taken out of the frame lose their bodies first.
   void step();
 
   // 0 (logged) for an object outside the frame, with a body already or a
@@ -112,6 +122,7 @@ class PhysicsWorld {
     Ref<DisplayObject> object;
     const DisplayObject* key = nullptr;
     b2Body* body = nullptr;
+    bool driven = false;
   };
   struct Joint {
     b2MouseJoint* joint = nullptr;

@@ -79,6 +79,14 @@ TEST(ContentShapes, InsideAndOutsideOfEveryKind) {
   ShapeField sf(star, 100, 100);
   EXPECT_LT(sf.distance(50, 3), 0);   // the top point
   EXPECT_GT(sf.distance(70, 12), 0);  // the notch beside it
+  // A polygon's corners are pixels of the picture; its dents stay out.
+  ShapeSpec poly;
+  poly.kind = ShapeKind::Polygon;
+  poly.corners = {0, 0, 100, 0, 100, 60, 60, 60, 60, 20, 40, 20, 40, 60, 0, 60};
+  ShapeField pf(poly, 100, 60);
+  EXPECT_LT(pf.distance(20, 40), 0);
+  EXPECT_GT(pf.distance(50, 40), 0);  // the notch
+  EXPECT_LT(pf.distance(50, 10), 0);
   // A box puts the shape off the centre.
   ShapeSpec boxed;
   boxed.kind = ShapeKind::Circle;
