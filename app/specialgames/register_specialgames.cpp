@@ -6,6 +6,7 @@
 #include "specialgames/levelpopups.h"
 #include "specialgames/mazes/fingerfollowmaze.h"
 #include "specialgames/mazes/mazeeditor.h"
+#include "specialgames/paint/paint.h"
 #include "specialgames/reloadscene.h"
 
 namespace app {
@@ -17,6 +18,8 @@ void registerSpecialGameScenes(engine::SceneManager& scenes) {
   scenes.registerScene(ArkanoidLevelEditor::kSceneName, [] { return std::make_unique<ArkanoidLevelEditor>(); });
   scenes.registerScene(FingerFollowMaze::kSceneName, [] { return std::make_unique<FingerFollowMaze>(); });
   scenes.registerScene(MazeEditor::kSceneName, [] { return std::make_unique<MazeEditor>(); });
+  scenes.registerScene(PaintScreen::kSceneName, [] { return std::make_unique<PaintScreen>(); });
+  scenes.registerScene(PaintTestScene::kSceneName, [] { return std::make_unique<PaintTestScene>(); });
 }
 
 }  // namespace app
