@@ -218,30 +218,37 @@ TEST_F(FreePaintingTest, EachMarkErasesByWhatDrewItWhicheverStrokeFlattens) {
   ASSERT_NE(openPaint(), nullptr);
   PaintCanvas& c = *canvas();
   picture();
-  const Pixel bareTop = pixel(700, 250), bareBottom = pixel(700, 550);
+  const Pixel bare = pixel(700, 550);
   const Pixel blue = rgb(PaintCanvas::kDefaultColor);
+  // 40 ms after a stroke's end its capture is made and its clean-up still
+  // to come: a stroke drawn and ended then starts no flattening of its own.
+  auto duringAFlattening = [&](float y, const char* kind) {
+    c.setBrushType("pencil");
+    stroke({500, 620}, {520, 620}, 4, 1, true, 40);
+    ASSERT_TRUE(c.pCapturing);
+    ASSERT_TRUE(c.pMergedDraw);
+    c.setBrushType(kind);
+    stroke({500, y}, {900, y}, 4);
+    ASSERT_FALSE(c.pLines.empty()) << "its marks wait for the next flattening";
+  };
   // A pencil stroke that ends during a flattening, then an eraser stroke:
   // the pencil stays paint.
-  c.setBrushType("pencil");
-  stroke({500, kRow}, {900, kRow}, 4, 1, true, 5);
-  EXPECT_TRUE(c.pCapturing);
-  stroke({500, 250}, {900, 250}, 4, 1, true, 100);
+  duringAFlattening(250, "pencil");
   c.setBrushType("eraser");
-  stroke({500, 550}, {520, 550}, 4);
-  EXPECT_TRUE(near(pixel(700, 250), blue, 6)) << "the pencil is no hole";
+  stroke({500, 680}, {520, 680}, 4);
   EXPECT_TRUE(c.pLines.empty());
+  EXPECT_TRUE(near(pixel(700, 250), blue, 6)) << "the pencil is no hole";
   // An eraser stroke that ends during a flattening, then a pencil stroke:
   // the eraser still makes holes.
   c.setBrushType("pencil");
-  stroke({500, 550}, {900, 550}, 4, 1, true, 100);
-  stroke({500, 480}, {900, 480}, 4, 1, true, 5);
-  c.setBrushType("eraser");
-  stroke({500, 550}, {900, 550}, 4, 1, true, 5);
+  stroke({500, 550}, {900, 550}, 4);
+  EXPECT_TRUE(near(pixel(700, 550), blue, 6));
+  duringAFlattening(550, "eraser");
   c.setBrushType("pencil");
-  stroke({500, 620}, {520, 620}, 4);
-  EXPECT_TRUE(near(pixel(700, 550), bareBottom, 4)) << "the eraser's marks are holes, not white paint";
+  stroke({500, 680}, {520, 680}, 4);
+  EXPECT_TRUE(c.pLines.empty());
+  EXPECT_TRUE(near(pixel(700, 550), bare, 4)) << "holes, not white paint";
   EXPECT_TRUE(near(pixel(700, 250), blue, 6));
-  (void)bareTop;
 }
 
 TEST_F(FreePaintingTest, FlatteningChangesNothingAndKeepsOnlyLaterMarks) {
