@@ -56,6 +56,14 @@ TEST_F(PaintScreenTest, TheCheckButtonShowsUntilTheGameIsRecorded) {
   }
 }
 
+TEST_F(PaintScreenTest, WithoutALastMenuTheCompletionTestLooksUnderGorvin) {
+  ASSERT_NE(openPaint(R"({"gorvin": {"freepainting": {"completed": true}}})"), nullptr);
+  gLastSubmenu.reset();
+  EXPECT_TRUE(PaintScreen::completed());
+  gLastSubmenu = "fidrel";
+  EXPECT_FALSE(PaintScreen::completed());
+}
+
 TEST_F(PaintScreenTest, LeavingCancelsOnlyThePaintingsOwnTweens) {
   ASSERT_NE(openPaint(), nullptr);
   EXPECT_TRUE(voiced(played())) << "the intro voice once it has appeared";

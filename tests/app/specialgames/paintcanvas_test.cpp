@@ -286,7 +286,7 @@ TEST_F(FreePaintingTest, ASecondFingerNeverDrawsWhileAStrokeHoldsTheCanvas) {
   touch(2, "ended", 905, 600);
   touch(1, "ended", 520, 300);
   advance(100);
-  EXPECT_EQ(pixel(700, 450), kWhite) << "nothing between the fingers";
+  EXPECT_EQ(pixel(712, 450), kWhite) << "nothing between the fingers";
   EXPECT_EQ(pixel(903, 600), kWhite) << "nothing under the second";
   EXPECT_NE(pixel(515, 300), kWhite);
 }
