@@ -6,6 +6,7 @@
 #include "specialgames/levelpopups.h"
 #include "specialgames/mazes/fingerfollowmaze.h"
 #include "specialgames/mazes/mazeeditor.h"
+#include "specialgames/paint/paint.h"
 #include "specialgames/reloadscene.h"
 #include "specialgames/spacequest/leveleditor.h"
 #include "specialgames/spacequest/spacequest.h"
@@ -21,6 +22,8 @@ void registerSpecialGameScenes(engine::SceneManager& scenes) {
   scenes.registerScene(MazeEditor::kSceneName, [] { return std::make_unique<MazeEditor>(); });
   scenes.registerScene(SpaceQuest::kSceneName, [] { return std::make_unique<SpaceQuest>(); });
   scenes.registerScene(SpaceQuestLevelEditor::kSceneName, [] { return std::make_unique<SpaceQuestLevelEditor>(); });
+  scenes.registerScene(PaintScreen::kSceneName, [] { return std::make_unique<PaintScreen>(); });
+  scenes.registerScene(PaintTestScene::kSceneName, [] { return std::make_unique<PaintTestScene>(); });
 }
 
 }  // namespace app

@@ -240,6 +240,22 @@ Bounds Line::localBounds() const {
   return b;
 }
 
+bool Line::hitTest(float cx, float cy) const {
+  const Point p = contentToLocal(cx, cy);
+  const float reach = strokeWidth / 2 + kLineHitSlop;
+  for (size_t i = 0; i < points_.size(); ++i) {
+    const Point& a = points_[i];
+    const Point& b = points_[i + 1 < points_.size() ? i + 1 : i];
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len2 = dx * dx + dy * dy;
+    float t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    const float ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+    if (ex * ex + ey * ey <= reach * reach) return true;
+  }
+  return false;
+}
+
 Image::Image(std::shared_ptr<const ImageSource> source, float w, float h)
     : source_(std::move(source)), w_(w), h_(h) {}
 

@@ -280,6 +280,38 @@ TEST_F(TouchTest, ConcavePolygonAndCircleHitOnlyTheirShape) {
   EXPECT_FALSE(c->hitTest(545, 545));
 }
 
+TEST_F(TouchTest, LineHitsAlongItsStrokeNotItsBox) {
+  // An open square outline, 10 wide, scaled 2: the inside stays free.
+  auto line = newLine(nullptr, {0, 0}, {100, 0});
+  line->append({100, 100});
+  line->append({0, 100});
+  line->strokeWidth = 10;
+  line->x = 200;
+  line->y = 100;
+  line->xScale = line->yScale = 2;
+  struct Case {
+    float x, y;
+    bool hit;
+  };
+  const Case cases[] = {
+      {300, 100, true},    // on the top side
+      {300, 112, true},    // within half the width (5) plus the slop, scaled
+      {300, 118, false},   // beyond it
+      {300, 200, false},   // the middle of the box
+      {400, 200, true},    // on the right side
+      {200, 200, false},   // the missing side back to the start
+      {200, 300, true},    // the last point
+  };
+  for (const Case& c : cases) EXPECT_EQ(line->hitTest(c.x, c.y), c.hit) << c.x << "," << c.y;
+  // A tap inside it reaches what lies beneath.
+  auto under = newRect(nullptr, 300, 200, 100, 100);
+  under->toBack();
+  int taps = 0;
+  under->addEventListener("tap", [&](Event&) { return ++taps, true; });
+  runtime.input().tap(300, 200);
+  EXPECT_EQ(taps, 1);
+}
+
 TEST(ContentArea, ScreenShapes) {
   struct Case {
     int w, h;

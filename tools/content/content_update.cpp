@@ -1,5 +1,7 @@
 #include "content_update.h"
 
+#include "drawing_outline.h"
+
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
@@ -107,6 +109,21 @@ UpdateSummary updateContent(const UpdateConfig& cfg) {
         auto num = [&](const char* k) { return w.is_object() && w.contains(k) && w[k].is_number() ? w[k].get<double>() : 0.0; };
         img->bars.push_back({num("x"), num("y"), num("width"), num("height"), num("rotation"), img->wallColour});
       }
+      job.hash = hashHex(job.hash + "\n" + text.str());
+    }
+    // Outlines of a drawing file, likewise part of the stamp.
+    if (auto* img = std::get_if<ImageSpec>(&job.spec); img && !img->drawing.empty()) {
+      std::ifstream in(fs::path(cfg.source) / img->drawing);
+      std::stringstream text;
+      text << in.rdbuf();
+      const auto bars = drawingOutline(nlohmann::json::parse(text.str(), nullptr, false), img->drawingWidth,
+                                       img->drawingColour);
+      if (!in || !bars) {
+        error(job.origin + ": \"" + job.out + "\": the drawing file \"" + img->drawing + "\" is missing or not a list");
+        ++sum.failed;
+        continue;
+      }
+      for (const auto& b : *bars) img->marks.push_back(b);
       job.hash = hashHex(job.hash + "\n" + text.str());
     }
     wanted.insert(job.out);

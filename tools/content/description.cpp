@@ -142,6 +142,9 @@ void readImage(const json& entry, const json& own, const std::string& where, Des
   img.labelSize = r.integer("labelSize", 0, 0, 1000);
   img.walls = r.string("walls", "");
   if (r.has("wallColor")) img.wallColour = r.colour("wallColor", img.wallColour);
+  img.drawing = r.string("drawing", "");
+  if (r.has("drawingColor")) img.drawingColour = r.colour("drawingColor", img.drawingColour);
+  if (r.has("drawingWidth")) img.drawingWidth = r.integer("drawingWidth", 6, 1, 100);
   if (r.has("marks")) {
     const json& marks = r.raw("marks");
     bool ok = marks.is_array();

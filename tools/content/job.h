@@ -48,6 +48,11 @@ struct ImageSpec {
     double x = 0, y = 0, width = 0, height = 0, rotation = 0;
     Colour colour;
   };
+  // A vector drawing file of the content tree whose outlines are drawn as
+  // bars of drawingWidth pixels, centred on the picture.
+  std::string drawing;
+  Colour drawingColour{0, 0, 0, 255};
+  double drawingWidth = 6;
   std::vector<Bar> bars;   // the wall file's, filled as the description is checked
   std::vector<Bar> marks;  // drawn over the bars
 };

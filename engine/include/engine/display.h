@@ -107,6 +107,9 @@ enum class BlendMode { Normal, Add, Multiply, Screen, Erase };
 // alpha, 0..1) is above this.
 constexpr float kMaskHitThreshold = 0.5f;
 
+// How far beyond a line's stroke, in its local units, a touch still lands.
+constexpr float kLineHitSlop = 2;
+
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
   DisplayObject() = default;
@@ -339,6 +342,9 @@ class Line : public DisplayObject {
   Bounds localBounds() const override;
   float width() const override { return localBounds().width(); }
   float height() const override { return localBounds().height(); }
+  // Along the stroke only (half its width plus kLineHitSlop), so that an
+  // outline in front leaves what lies inside it touchable.
+  bool hitTest(float cx, float cy) const override;
   void draw(Canvas& canvas, const Matrix& world, float alpha) const override;
 
  private:

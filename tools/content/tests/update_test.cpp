@@ -188,3 +188,35 @@ TEST_F(ContentUpdate, WallsFromAFileOfTheTreeAreDrawnAndRestamped) {
 }
 
 }  // namespace contentgen
+
+namespace contentgen {
+
+TEST_F(ContentUpdate, DrawingOutlinesLieWhereTheAppCentresTheDrawing) {
+  fs::create_directories(root / "content/pages");
+  // A square from 100 to 140 across and 50 to 70 down: centred, it spans
+  // -20..20 by -10..10 about the picture's centre (30, 20).
+  write("content/pages/page.json", R"([[{"line": [100, 50, 140, 50]}, {"line": [140, 50, 140, 70]},
+      {"line": [140, 70, 100, 70]}, {"line": [100, 70, 100, 50]}, {"fill": [255, 0, 0]}],
+      [{"line": [100, 60]}]])");
+  describe(R"({"out": "resource/demo/page.png", "size": [60, 40], "background": "#ffffff", "label": "",
+    "drawing": "pages/page.json", "drawingColor": "#000000", "drawingWidth": 2})", tone);
+  ASSERT_TRUE(update().ok) << logged;
+  SDL_Surface* s = IMG_Load(out("resource/demo/page.png").c_str());
+  ASSERT_NE(s, nullptr);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  auto red = [&](int x, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch)[x] & 0xff;
+  };
+  EXPECT_LT(red(30, 10), 60) << "the top side";
+  EXPECT_LT(red(10, 20), 60) << "the left side";
+  EXPECT_LT(red(50, 30), 60) << "the bottom corner";
+  EXPECT_GT(red(30, 20), 200) << "inside";
+  EXPECT_GT(red(5, 5), 200) << "outside";
+  SDL_FreeSurface(rgba);
+  fs::remove(root / "content/pages/page.json");
+  EXPECT_FALSE(update().ok);
+  EXPECT_NE(logged.find("pages/page.json"), std::string::npos) << logged;
+}
+
+}  // namespace contentgen
