@@ -3,6 +3,7 @@
 #include "scenes/sceneregistry.h"
 #include "specialgames/arkanoid/arkanoid.h"
 #include "specialgames/arkanoid/leveleditor.h"
+#include "specialgames/crosswords/crosswords.h"
 #include "specialgames/levelpopups.h"
 #include "specialgames/mazes/fingerfollowmaze.h"
 #include "specialgames/mazes/mazeeditor.h"
@@ -15,6 +16,7 @@ void registerSpecialGameScenes(engine::SceneManager& scenes) {
   for (const LevelPopupMember& member : standaloneLevelPopups()) registerLevelPopup(scenes, member);
   scenes.registerScene(Arkanoid::kSceneName, [] { return std::make_unique<Arkanoid>(); });
   scenes.registerScene(ArkanoidLevelEditor::kSceneName, [] { return std::make_unique<ArkanoidLevelEditor>(); });
+  scenes.registerScene(Crosswords::kSceneName, [] { return std::make_unique<Crosswords>(); });
   scenes.registerScene(FingerFollowMaze::kSceneName, [] { return std::make_unique<FingerFollowMaze>(); });
   scenes.registerScene(MazeEditor::kSceneName, [] { return std::make_unique<MazeEditor>(); });
 }
