@@ -7,6 +7,8 @@
 #include "specialgames/levelpopups.h"
 #include "specialgames/mazes/fingerfollowmaze.h"
 #include "specialgames/mazes/mazeeditor.h"
+#include "specialgames/paleontology/choosedino.h"
+#include "specialgames/paleontology/digup.h"
 #include "specialgames/reloadscene.h"
 
 namespace app {
@@ -19,6 +21,8 @@ void registerSpecialGameScenes(engine::SceneManager& scenes) {
   scenes.registerScene(Crosswords::kSceneName, [] { return std::make_unique<Crosswords>(); });
   scenes.registerScene(FingerFollowMaze::kSceneName, [] { return std::make_unique<FingerFollowMaze>(); });
   scenes.registerScene(MazeEditor::kSceneName, [] { return std::make_unique<MazeEditor>(); });
+  scenes.registerScene(ChooseDino::kSceneName, [] { return std::make_unique<ChooseDino>(); });
+  scenes.registerScene(DigUp::kSceneName, [] { return std::make_unique<DigUp>(); });
 }
 
 }  // namespace app

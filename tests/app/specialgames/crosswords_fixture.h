@@ -16,14 +16,7 @@ class CrosswordsTest : public StandaloneTest {
   static constexpr int kFinger = 3;
 
   Crosswords* openFromTile(const std::string& progress = "") {
-    if (!progress.empty()) writeDocument(kProgressFileName, progress);
-    gLastSubmenu = "brindo";
-    start("scenes.submenu");
-    SceneItem* tile = item<SubMenu>("series");
-    if (!tile) return nullptr;
-    tapAt(centreOf(tile->pDisplayGroup.get()));
-    advance(700);
-    return game();
+    return openTile("brindo", "series", progress) ? game() : nullptr;
   }
   Crosswords* game() { return screen<Crosswords>(); }
 
