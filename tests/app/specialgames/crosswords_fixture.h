@@ -20,8 +20,9 @@ class CrosswordsTest : public StandaloneTest {
   }
   Crosswords* game() { return screen<Crosswords>(); }
 
-  // Began on the first cell, moved onto each next one, ended on the last.
-  void run(const std::vector<crosswords::CellPos>& cells) {
+  // Began on the first cell, moved onto each next one, ended (or the end
+  // given) on the last.
+  void run(const std::vector<crosswords::CellPos>& cells, const std::string& end = "ended") {
     Crosswords* g = game();
     ASSERT_NE(g, nullptr);
     ASSERT_FALSE(cells.empty());
@@ -32,7 +33,7 @@ class CrosswordsTest : public StandaloneTest {
       touch(kFinger, "moved", p.x, p.y);
     }
     const engine::Point last = g->cellCentre(cells.back());
-    touch(kFinger, "ended", last.x, last.y);
+    touch(kFinger, end, last.x, last.y);
   }
   // Until every cell has popped in and takes touches.
   void waitForCells() {

@@ -24,6 +24,9 @@ TEST_F(CrosswordsTest, ThreeBoardsFromTheTileStoreLevelOneAndPlayAgainOpensTheCh
   Crosswords* g = openFromTile();
   ASSERT_NE(g, nullptr);
   EXPECT_TRUE(contains(played(), "resource/speech/en/series.mp3 @3"));
+  // The menu left behind does not cut it.
+  advance(1000.0 / 30);
+  EXPECT_TRUE(mixer().isChannelPlaying(gSoundManager->pVoiceOffChannel));
   EXPECT_EQ(chooser(), nullptr);
   ASSERT_TRUE(g->pBoard);
   EXPECT_NE(g->pDragHint, nullptr);
@@ -57,6 +60,7 @@ TEST_F(CrosswordsTest, AWordFoundIsJudgedOnTheSelectedPictures) {
     const char* what;
     std::vector<CellPos> path;  // began on the first cell, moved onto the others; none: off the board
     std::optional<size_t> found;
+    const char* end = "ended";
   };
   // Pictures of the 4 by 4 board, in reading order.
   const std::vector<int> pictures = {1, 2, 3, 4,  //
@@ -66,6 +70,7 @@ TEST_F(CrosswordsTest, AWordFoundIsJudgedOnTheSelectedPictures) {
   const std::vector<crosswords::Word> words = {{1, 2}, {4, 3}, {1, 1, 1, 1}, {1, 3}, {9, 9}};
   const Case cases[] = {
       {"a row read forwards", {{1, 1}, {1, 2}}, 0},
+      {"a run whose touch is cancelled", {{1, 1}, {1, 2}}, 0, "cancelled"},
       {"the same row read backwards", {{1, 2}, {1, 1}}, std::nullopt},
       {"a run read backwards that is another word", {{1, 4}, {1, 3}}, 1},
       {"a diagonal", {{1, 1}, {2, 2}, {3, 3}, {4, 4}}, 2},
@@ -89,7 +94,7 @@ TEST_F(CrosswordsTest, AWordFoundIsJudgedOnTheSelectedPictures) {
       touch(kFinger, "began", area.width / 2 + 150, area.height / 2 - 300);
       touch(kFinger, "ended", area.width / 2 + 150, area.height / 2 - 300);
     } else {
-      run(c.path);
+      run(c.path, c.end);
     }
     const auto sounds = played();
     std::optional<size_t> found;

@@ -22,10 +22,15 @@ int count(const std::vector<std::string>& sounds, const std::string& file) {
 TEST_F(DigTest, DinosaurOneFromTheTileIsDugAndAssembledAndPlayAgainLeadsToTheMenu) {
   ASSERT_NE(openMenuFromTile(), nullptr);
   EXPECT_TRUE(contains(played(), "resource/speech/en/paleontology.mp3 @3"));
+  // The character menu left behind does not cut it.
+  advance(1000.0 / 30);
+  EXPECT_TRUE(mixer().isChannelPlaying(gSoundManager->pVoiceOffChannel));
   DigUp* g = pickDinosaur(1);
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->pDinoId, 1);
   EXPECT_TRUE(contains(played(), "resource/speech/en/paleontology_intro.mp3 @3"));
+  advance(1000.0 / 30);
+  EXPECT_TRUE(mixer().isChannelPlaying(gSoundManager->pVoiceOffChannel));
   ASSERT_FALSE(g->pPieces.empty());
   EXPECT_NE(g->pTapHint, nullptr);
 
