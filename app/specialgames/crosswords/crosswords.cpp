@@ -100,6 +100,8 @@ void Crosswords::startPuzzle(int level) {
   auto& transitions = engine::rt().transitions();
   std::weak_ptr<const void> token = screenToken();
   for (size_t i = 0; i < pCells.size(); ++i) {
+    // A cell still popping in shrinks from where it is.
+    transitions.cancel(pCells[i].group.get());
     engine::Tween shrink;
     shrink.set("xScale", 0.00001f).set("yScale", 0.00001f).set("alpha", 0);
     shrink.time = kShrinkMs;
