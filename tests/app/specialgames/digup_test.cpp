@@ -246,3 +246,35 @@ TEST_F(DigTest, ADinosaurOutsideOneToSixIsTheSixth) {
 
 }  // namespace
 }  // namespace app::testing
+
+namespace app::testing {
+namespace {
+
+// Each shipped dinosaur: its patches dug by taps at their centres and its
+// bones dragged from where they lay, and the game is won.
+class DigDinosaurs : public DigTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DigDinosaurs, IsDugAndAssembledFromItsSceneFile) {
+  ASSERT_NE(openMenuFromTile(), nullptr);
+  DigUp* g = pickDinosaur(GetParam());
+  ASSERT_NE(g, nullptr);
+  ASSERT_FALSE(g->pPieces.empty());
+  ASSERT_TRUE(g->pBase.alive());
+  digAll();
+  for (size_t i = 0; i < g->pPatches.size(); ++i) EXPECT_TRUE(g->pPatches[i].pTouched) << "patch " << i + 1;
+  advance(2100);
+  ASSERT_EQ(g->pPhase, DigUp::Phase::Assembly);
+  for (size_t i = 0; i < g->pPieces.size(); ++i) {
+    dragBone(i, g->pPieces[i].pFinalX, g->pPieces[i].pFinalY);
+    EXPECT_TRUE(g->pPieces[i].solved) << "bone " << i + 1;
+  }
+  advance(1100);
+  EXPECT_NE(overlay(), nullptr);
+  EXPECT_TRUE(completed());
+  EXPECT_EQ(countLogs("Error"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, DigDinosaurs, ::testing::Range(1, 7));
+
+}  // namespace
+}  // namespace app::testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <ostream>
 #include <random>
 #include <set>
@@ -173,6 +174,27 @@ TEST_F(BoardLimits, ReadingTakesTheBoardOfTheLevelOrNothing) {
   EXPECT_EQ(first.columns, 5);
   EXPECT_FALSE(readBoard(document.get(), 1, 2)->verticalAllowed);
   EXPECT_FALSE(readBoard(nullptr, 1, 1));
+}
+
+// The shipped puzzles: every board of every level reads and places all its
+// words, whatever the draw.
+TEST_F(BoardLimits, EveryShippedBoardPlacesAllItsWords) {
+  const auto document = newParser().loadFile("specialgames/crosswords/resource/puzzles.xml");
+  ASSERT_NE(document, nullptr);
+  for (int level = 1; level <= 10; ++level) {
+    for (int b = 1; b <= 3; ++b) {
+      const std::optional<BoardSpec> s = readBoard(document.get(), level, b);
+      ASSERT_TRUE(s) << level << "/" << b;
+      for (const std::string& item : s->items)
+        EXPECT_TRUE(std::filesystem::exists(contentDir() + "/specialgames/crosswords/resource/" + item)) << item;
+      for (unsigned seed = 1; seed <= 20; ++seed) {
+        const std::optional<Board> board = generateBoard(*s, s->verticalAllowed, seeded(seed));
+        ASSERT_TRUE(board) << level << "/" << b;
+        EXPECT_EQ(static_cast<int>(board->words.size()), s->numWords) << level << "/" << b << " seed " << seed;
+      }
+    }
+  }
+  EXPECT_EQ(countLogs("Error"), 0);
 }
 
 TEST(WordSelection, StepIsSetByTheSecondCellAndKeptAfter) {
