@@ -36,6 +36,19 @@ class StandaloneTest : public MenusTest {
     ASSERT_TRUE(runtime().files().write(documentsDir() + "/" + name, text));
   }
 
+  // The character's menu, with the stored progress given, and a press and
+  // release of its tile, the 300 ms delay and the fade. False without the tile.
+  bool openTile(const std::string& character, const std::string& tileId, const std::string& progress = "") {
+    if (!progress.empty()) writeDocument(kProgressFileName, progress);
+    gLastSubmenu = character;
+    start("scenes.submenu");
+    SceneItem* tile = item<SubMenu>(tileId);
+    if (!tile) return false;
+    tapAt(centreOf(tile->pDisplayGroup.get()));
+    advance(700);
+    return true;
+  }
+
   // A press and release of the fidrel tile, its 300 ms delay and the fade.
   void openArkanoidFromTile() {
     SceneItem* tile = item<SubMenu>("arkanoid");
