@@ -3,6 +3,7 @@
 #include "scenes/sceneregistry.h"
 #include "specialgames/arkanoid/arkanoid.h"
 #include "specialgames/arkanoid/leveleditor.h"
+#include "specialgames/firefighter/firefighter.h"
 #include "specialgames/levelpopups.h"
 #include "specialgames/mazes/fingerfollowmaze.h"
 #include "specialgames/mazes/mazeeditor.h"
@@ -17,6 +18,7 @@ void registerSpecialGameScenes(engine::SceneManager& scenes) {
   scenes.registerScene(ArkanoidLevelEditor::kSceneName, [] { return std::make_unique<ArkanoidLevelEditor>(); });
   scenes.registerScene(FingerFollowMaze::kSceneName, [] { return std::make_unique<FingerFollowMaze>(); });
   scenes.registerScene(MazeEditor::kSceneName, [] { return std::make_unique<MazeEditor>(); });
+  scenes.registerScene(Firefighter::kSceneName, [] { return std::make_unique<Firefighter>(); });
 }
 
 }  // namespace app
