@@ -8,6 +8,7 @@
 #include "specialgames/mazes/fingerfollowmaze.h"
 #include "specialgames/mazes/mazeeditor.h"
 #include "specialgames/reloadscene.h"
+#include "specialgames/tamagochi/tamagochi.h"
 
 namespace app {
 
@@ -19,6 +20,7 @@ void registerSpecialGameScenes(engine::SceneManager& scenes) {
   scenes.registerScene(FingerFollowMaze::kSceneName, [] { return std::make_unique<FingerFollowMaze>(); });
   scenes.registerScene(MazeEditor::kSceneName, [] { return std::make_unique<MazeEditor>(); });
   scenes.registerScene(Firefighter::kSceneName, [] { return std::make_unique<Firefighter>(); });
+  scenes.registerScene(Tamagochi::kSceneName, [] { return std::make_unique<Tamagochi>(); });
 }
 
 }  // namespace app

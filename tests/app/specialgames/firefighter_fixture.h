@@ -3,6 +3,7 @@
 // the hose and aims its water reach at a point of the street.
 #include <string>
 
+#include "app/specialgames/channelprobe.h"
 #include "app/specialgames/standalone_fixture.h"
 #include "core/libs/navigationbuttons/backbutton.h"
 #include "specialgames/firefighter/firefighter.h"
@@ -49,23 +50,18 @@ class FirefighterTest : public StandaloneTest {
     touch(kFinger, "moved", finger.x, finger.y);
   }
   void liftFinger() { touch(kFinger, "ended", 0, 0); }
+  // Back, up to the middle of the fade out: the screen is hiding, not yet
+  // destroyed.
   void pressBack() {
     tapAt(centreOf(gBackButton->pDisplayGroup.get()));
-    advance(BackButton::kSpringBackMs + 400);
+    advance(BackButton::kSpringBackMs + 150);
   }
   // The reach's centre over a fire (a little above its base).
   static engine::Point fireSpot(const Firefighter::Fire& fire) {
     const auto& p = Firefighter::kFirePoints[static_cast<size_t>(fire.point - 1)];
     return {p.x, p.y - 20};
   }
-  int channelsPlaying(const std::string& file) {
-    int n = 0;
-    for (int c = 1; c <= mixer().channelCount(); ++c)
-      if (engine::SoundHandle s = mixer().soundOn(c); s && mixer().isChannelActive(c) &&
-                                                     s->path().find(file) != std::string::npos)
-        ++n;
-    return n;
-  }
+  int channelsPlaying(const std::string& file) { return testing::channelsPlaying(mixer(), file); }
   bool completed() { return gProgressManager->isGameCompleted("nuba", "firefighter").value_or(false); }
 
   engine::Point grab{};
