@@ -4,6 +4,7 @@
 #include "specialgames/arkanoid/arkanoid.h"
 #include "specialgames/arkanoid/leveleditor.h"
 #include "specialgames/crosswords/crosswords.h"
+#include "specialgames/firefighter/firefighter.h"
 #include "specialgames/levelpopups.h"
 #include "specialgames/mazes/fingerfollowmaze.h"
 #include "specialgames/mazes/mazeeditor.h"
@@ -13,6 +14,7 @@
 #include "specialgames/reloadscene.h"
 #include "specialgames/spacequest/leveleditor.h"
 #include "specialgames/spacequest/spacequest.h"
+#include "specialgames/tamagochi/tamagochi.h"
 
 namespace app {
 
@@ -30,6 +32,8 @@ void registerSpecialGameScenes(engine::SceneManager& scenes) {
   scenes.registerScene(PaintTestScene::kSceneName, [] { return std::make_unique<PaintTestScene>(); });
   scenes.registerScene(ChooseDino::kSceneName, [] { return std::make_unique<ChooseDino>(); });
   scenes.registerScene(DigUp::kSceneName, [] { return std::make_unique<DigUp>(); });
+  scenes.registerScene(Firefighter::kSceneName, [] { return std::make_unique<Firefighter>(); });
+  scenes.registerScene(Tamagochi::kSceneName, [] { return std::make_unique<Tamagochi>(); });
 }
 
 }  // namespace app
