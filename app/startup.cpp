@@ -3,6 +3,9 @@
 #include "core/ads/adshook.h"
 #include "core/ads/analytics.h"
 #include "core/appinit.h"
+#include "core/ads/remoteswitches.h"
+#include "core/libs/crossselling/moreappslist.h"
+#include "core/net/httpclient.h"
 #include "core/booksystem/bookmanager.h"
 #include "core/config.h"
 #include "core/coreinit.h"
@@ -22,7 +25,7 @@ namespace app {
 void startApp(const StartOptions& options) {
   if (options.registerScenes) registerAppScenes(engine::rt().scenes());
   coreInit(options.seed);
-  appInit({options.debug, options.language});
+  appInit({options.debug, options.language, options.settingsFile});
   gBookManager = std::make_unique<BookManager>();
   gSoundInstructions.clear();
 
@@ -58,6 +61,10 @@ void stopApp() {
   gSoundManager.reset();
   gLocalize.reset();
   gAdsManager.reset();
+  // The client last: destroying it drops every answer still to come.
+  gRemoteSource.reset();
+  gHttpClient.reset();
+  gMoreAppsXML.reset();
   gAnalytics.reset();
   gConfig.reset();
   gWideScreenCorrection = 0;

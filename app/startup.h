@@ -21,6 +21,9 @@ struct StartOptions {
   // character's menu counts as the one opened last.
   std::string book;
   std::string bookScene;
+  // Development: a file of settings that override the build's (platform,
+  // switches, the remote host); empty: none.
+  std::string settingsFile;
   BuildSettings build = buildSettings();
 };
 

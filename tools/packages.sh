@@ -8,6 +8,7 @@ NF_PACKAGES=(
   fonts-dejavu-core espeak-ng sox libsox-fmt-mp3 lame
   libgl1-mesa-dri libegl-mesa0 libegl1 libgl1
   clang libclang-rt-14-dev libpugixml-dev
+  libcurl4-openssl-dev libssl-dev openssl
 )
 
 nf_ensure_packages() {

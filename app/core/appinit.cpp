@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "core/ads/adsmanager.h"
 #include "core/ads/remoteswitches.h"
 #include "core/config.h"
 #include "core/globals.h"
 #include "core/libs/localize.h"
 #include "core/libs/navigationbuttons/backbutton.h"
 #include "core/libs/navigationbuttons/devicenavigationbuttonsmanager.h"
+#include "core/net/httpclient.h"
+#include "core/net/httpremotesource.h"
 #include "core/praise.h"
+#include "core/settingsfile.h"
 #include "core/soundmanager.h"
 #include "core/usersmanagement/progressmanager.h"
 #include "engine/files.h"
@@ -46,6 +50,7 @@ void appInit(const AppInitOptions& options) {
 
   gConfig = std::make_unique<Config>();
   gConfig->pDebugMode = options.debug;
+  if (!options.settingsFile.empty()) applySettingsFile(*gConfig, options.settingsFile);
   // Saves killed half way leave their temporary files behind.
   const engine::Files& files = engine::rt().files();
   for (const std::string& name : {gConfig->pFileName, std::string(kProgressFileName)})
@@ -57,10 +62,18 @@ void appInit(const AppInitOptions& options) {
   // while gAnalytics stays empty.
   if (gConfig->pAnalyticsEnabled) engine::log("[App Init] - Error: analytics is on but no service is built in");
 
-  // The platform "OEM" makes no request, so the answer (if one were asked
-  // for) could only come while the source lives: keep it for the run.
-  static OfflineRemoteSource remote;
-  initAdsSystem(*gConfig, remote, false);
+  setFullAdsManagerFactory(
+      [](const AdsSettings& s) { return std::make_unique<AdsManager>(AdsManager::settingsFrom(s)); });
+  if (gConfig->pPlatform == "OEM") {
+    // "OEM" never makes a request: no client exists. The offline source
+    // answers at once, so it need not outlive this call; it is kept anyway.
+    static OfflineRemoteSource offline;
+    initAdsSystem(*gConfig, offline, false);
+  } else {
+    gHttpClient = makeCurlHttpClient({gConfig->pTrustedCertificates});
+    gRemoteSource = std::make_unique<HttpRemoteSource>(*gHttpClient);
+    initAdsSystem(*gConfig, *gRemoteSource, false);
+  }
 
   gLocalize = std::make_unique<Localize>();
   gLocalize->setLanguage(gConfig->getLanguage());

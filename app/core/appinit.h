@@ -10,6 +10,9 @@ namespace app {
 struct AppInitOptions {
   bool debug = false;    // sets gConfig's pDebugMode for the run
   std::string language;  // empty: the options file's; else forced (and saved)
+  // Development: a settings file that overrides build settings (see
+  // core/settingsfile.h); empty: none.
+  std::string settingsFile;
 };
 
 // The sounds preloaded at start-up, kept for the whole run.

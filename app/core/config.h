@@ -29,6 +29,9 @@ class Config {
   // remote flags file and the ad-mediation application keys. The keys are
   // never logged.
   std::string pCloudStorageHost;
+  // A PEM file of the certificates the HTTP client trusts instead of the
+  // system's (a development host's own); empty: the system's.
+  std::string pTrustedCertificates;
   std::string pAdMediationAndroidKey;
   std::string pAdMediationIosKey;
 

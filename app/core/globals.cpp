@@ -2,6 +2,8 @@
 
 #include "core/ads/adshook.h"
 #include "core/ads/analytics.h"
+#include "core/ads/remoteswitches.h"
+#include "core/net/httpclient.h"
 #include "core/config.h"
 #include "core/libs/localize.h"
 #include "core/usersmanagement/progressmanager.h"
@@ -14,6 +16,8 @@ std::unique_ptr<ProgressManager> gProgressManager;
 std::unique_ptr<AdsHook> gAdsManager;
 std::unique_ptr<AnalyticsService> gAnalytics;
 std::unique_ptr<BookManagerState> gBookManager;
+std::unique_ptr<HttpClient> gHttpClient;
+std::unique_ptr<RemoteSource> gRemoteSource;
 
 const std::string gAppBundleId = "com.wobblewick.nubaandfidrel";
 float gWideScreenCorrection = 0;

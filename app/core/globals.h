@@ -15,6 +15,8 @@ class Localize;
 class ProgressManager;
 class AdsHook;
 class AnalyticsService;
+class HttpClient;
+class RemoteSource;
 
 // What the core services read of the book manager; the book manager of the
 // book system derives from it.
@@ -36,6 +38,10 @@ extern std::unique_ptr<AdsHook> gAdsManager;
 // The analytics service; absent while analytics is off.
 extern std::unique_ptr<AnalyticsService> gAnalytics;
 extern std::unique_ptr<BookManagerState> gBookManager;
+// The HTTP client and the remote source of the ads switches; absent on
+// "OEM", which never makes a request.
+extern std::unique_ptr<HttpClient> gHttpClient;
+extern std::unique_ptr<RemoteSource> gRemoteSource;
 
 extern const std::string gAppBundleId;
 // Half of the content width beyond the 1332-unit design width, else 0: the

@@ -3,6 +3,7 @@
 #include "core/booksystem/sceneitems/elasticbuttonitem.h"
 #include "core/booksystem/scenelayer.h"
 #include "core/globals.h"
+#include "core/libs/crossselling/moreappsbutton.h"
 #include "core/libs/navigationbuttons/backbutton.h"
 #include "core/libs/navigationbuttons/optionsmenu.h"
 #include "core/libs/squash.h"
@@ -40,7 +41,7 @@ void MainMenu::create(engine::SceneEvent&) {
   if (engine::Group* group = pSceneLayer->buildFromFile(kLayoutFile, kResourcePath, "mainmenu")) {
     view()->insert(std::static_pointer_cast<engine::Group>(group->shared_from_this()));
   }
-  // Cross-promotion is off in this configuration: there is no more-apps button.
+  pMoreAppsButton = MoreAppsButton::create(view());
 
   for (const char* id : kCharacterIds) {
     const std::string characterId = id;
@@ -63,7 +64,8 @@ void MainMenu::create(engine::SceneEvent&) {
 
   pOptionsMenu = std::make_unique<OptionsMenu>(view(), OptionsMenu::standardEntries(), OptionsMenu::FoldCallback{},
                                                "down");
-  // Made for the outside links of the maker's other apps; none opens here.
+  // Made for outside links; none opens here (the more-apps overlay, above
+  // this view, has a gate of its own).
   pParentalGate = ParentalGate::create(view());
 
   setBackButtonVisible(false);
@@ -129,6 +131,8 @@ void MainMenu::cancelTimer() {
 
 void MainMenu::destroy(engine::SceneEvent&) {
   cancelTimer();
+  if (pMoreAppsButton) pMoreAppsButton->destroy();
+  pMoreAppsButton.reset();
   if (pParentalGate) pParentalGate->destroy();
   pParentalGate.reset();
   if (pOptionsMenu) pOptionsMenu->destroy();

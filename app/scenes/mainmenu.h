@@ -14,6 +14,7 @@ namespace app {
 class SceneLayer;
 class OptionsMenu;
 class ParentalGate;
+class MoreAppsButton;
 
 inline constexpr const char* kMainMenuScene = "scenes.mainmenu";
 inline constexpr const char* kAlbumScene = "scenes.album";
@@ -48,6 +49,8 @@ class MainMenu : public engine::Scene {
   engine::TimerHandle pTimer;
   std::unique_ptr<OptionsMenu> pOptionsMenu;
   std::unique_ptr<ParentalGate> pParentalGate;
+  // Only when the platform is not "OEM" and cross-promotion is on.
+  std::unique_ptr<MoreAppsButton> pMoreAppsButton;
 
  private:
   void cancelTimer();

@@ -104,6 +104,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     else if (name == "--book-scene") text(o.bookScene);
     else if (name == "--script") text(o.script);
     else if (name == "--screenshot") text(o.screenshot);
+    else if (name == "--settings") text(o.settings);
     else r.error = "unknown option \"" + args[i] + "\"";
   }
   if (r.ok() && o.book.empty() != o.bookScene.empty())
@@ -129,6 +130,8 @@ std::string usage() {
          "  --script FILE      replay timed input from FILE (see docs/script-format.md)\n"
          "  --screenshot FILE  save the last frame as PNG at exit\n"
          "  --quit-after MS    quit after MS milliseconds (virtual time when headless)\n"
+         "  --settings FILE    development: JSON settings that override the build's (platform,\n"
+         "                     cross-promotion, ads, the remote host, certificates to trust)\n"
          "  --seed N           seed the random generator with N instead of the clock (replayable runs)\n"
          "  --debug            debug mode: log lines stay on standard error after start-up\n"
          "  --help             this text\n";

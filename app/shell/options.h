@@ -21,6 +21,9 @@ struct Options {
   std::string book;        // character id
   std::string bookScene;   // scene id in its "scenes.xml"
   std::string script;
+  // Development: a JSON file of build settings to override (the app's
+  // platform, the ads and cross-promotion switches, the remote host).
+  std::string settings;
   std::string screenshot;
   double quitAfterMs = -1;  // < 0: none
   // Development: seed the random generator with this instead of the clock,

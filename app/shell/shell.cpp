@@ -63,6 +63,7 @@ int run(const Options& o) {
   so.book = o.book;
   so.bookScene = o.bookScene;
   so.seed = o.seed;
+  so.settingsFile = o.settings;
   // Particle bursts draw from the engine's own seed source: seed it too, so
   // that the frames of a replayed run are the same.
   if (o.seed) engine::setParticleSeed(*o.seed);

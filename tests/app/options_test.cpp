@@ -30,6 +30,7 @@ TEST(ShellOptions, Table) {
       {{"--scene", "scenes.mainmenu", "--script", "s.txt", "--screenshot", "o.png"},
        [](const Options& o) { return o.scene == "scenes.mainmenu" && o.script == "s.txt" && o.screenshot == "o.png"; },
        nullptr},
+      {{"--settings", "dev.json"}, [](const Options& o) { return o.settings == "dev.json"; }, nullptr},
       {{"--quit-after", "0"}, [](const Options& o) { return o.quitAfterMs == 0; }, nullptr},
       {{"--quit-after=2500.5"}, [](const Options& o) { return o.quitAfterMs == 2500.5; }, nullptr},
       {{"--help"}, [](const Options& o) { return o.help; }, nullptr},
@@ -82,7 +83,7 @@ TEST(ShellOptions, Table) {
 TEST(ShellOptions, UsageListsEveryOption) {
   const std::string u = app::shell::usage();
   for (const char* opt : {"--headless", "--window", "--resources", "--documents", "--lang", "--platform",
-                          "--device-id", "--scene", "--book", "--book-scene", "--script", "--screenshot", "--quit-after", "--seed", "--debug", "--help"})
+                          "--device-id", "--scene", "--book", "--book-scene", "--script", "--screenshot", "--quit-after", "--seed", "--settings", "--debug", "--help"})
     EXPECT_NE(u.find(opt), std::string::npos) << opt;
 }
 

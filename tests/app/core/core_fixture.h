@@ -15,6 +15,9 @@
 
 #include "core/ads/adshook.h"
 #include "core/ads/analytics.h"
+#include "core/ads/remoteswitches.h"
+#include "core/libs/crossselling/moreappslist.h"
+#include "core/net/httpclient.h"
 #include "core/config.h"
 #include "core/globals.h"
 #include "core/libs/localize.h"
@@ -32,6 +35,9 @@ inline void resetGlobals() {
   gLocalize.reset();
   gProgressManager.reset();
   gAdsManager.reset();
+  gRemoteSource.reset();
+  gHttpClient.reset();
+  gMoreAppsXML.reset();
   gAnalytics.reset();
   gBookManager.reset();
   gWideScreenCorrection = 0;
