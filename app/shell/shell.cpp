@@ -16,7 +16,9 @@
 
 namespace app::shell {
 
-int run(const Options& o) {
+int run(const Options& o) { return run(o, nullptr); }
+
+int run(const Options& o, std::function<void(engine::Runtime&)> afterFrame) {
   // Logging stays on until start-up decides (with --debug it stays on).
   std::optional<engine::ScriptPlayer> script;
   if (!o.script.empty()) {
@@ -74,6 +76,7 @@ int run(const Options& o) {
   lo.quitAfterMs = o.quitAfterMs;
   lo.script = script ? &*script : nullptr;
   lo.screenshot = o.screenshot;
+  if (afterFrame) lo.afterFrame = [&] { afterFrame(runtime); };
   const engine::LoopResult result = engine::runLoop(runtime, platform.get(), lo);
   app::stopApp();
   if (!result.screenshotsOk) {

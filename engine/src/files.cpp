@@ -152,7 +152,9 @@ bool Files::writeAtomic(const std::string& path, const std::string& data) const 
   std::string tmp = path + ".tmp-XXXXXX";
   const int fd = ::mkstemp(tmp.data());
   if (fd < 0) {
-    log("[Files] - Error: cannot create a temporary file in " + parentOf(path) + ": " + errnoText());
+    // Named by the file that is not saved: that is what the reader of the log needs.
+    log("[Files] - Error: cannot write " + path + " (the old file is kept): cannot create a temporary file in " +
+        parentOf(path) + ": " + errnoText());
     return false;
   }
   std::FILE* f = ::fdopen(fd, "wb");

@@ -31,6 +31,7 @@ class Loop {
       if (rt_.quitRequested()) break;
       stepVirtual();
       runScript();
+      if (o_.afterFrame) o_.afterFrame();
       if (o_.drawEveryFrame) drawIfNeeded();
     } while (!virtualDone());
     finish();

@@ -434,6 +434,12 @@ void SceneManager::registerScene(const std::string& name, Factory factory) {
 
 bool SceneManager::isRegistered(const std::string& name) const { return impl_->factories.count(name) != 0; }
 
+std::vector<std::string> SceneManager::registeredNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, factory] : impl_->factories) names.push_back(name);
+  return names;
+}
+
 void SceneManager::gotoScene(const std::string& name, SceneOptions options) {
   impl_->submit({Op::Goto, name, std::move(options)});
 }

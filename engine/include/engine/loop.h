@@ -3,6 +3,7 @@
 // frames per second and the loop sleeps between them; a still screen is
 // neither updated nor drawn. Headless, time is the virtual clock: frames run
 // back to back as fast as they compute.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -23,6 +24,9 @@ struct LoopOptions {
   bool drawEveryFrame = false;
   int maxCatchUpFrames = 2;   // a late window loop runs at most this many extra frames
   double idleWaitMs = 1000;   // longest sleep when nothing animates (input still wakes it)
+  // Virtual time: called after each frame and its script commands (a tool
+  // that drives the app frame by frame, such as the monkey).
+  std::function<void()> afterFrame;
 };
 
 struct LoopResult {

@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/display.h"
 #include "engine/lifetime.h"
@@ -90,6 +91,8 @@ class SceneManager {
 
   void registerScene(const std::string& name, Factory factory);
   bool isRegistered(const std::string& name) const;
+  // Every registered name, sorted (tools that visit every screen).
+  std::vector<std::string> registeredNames() const;
 
   // An unknown name is logged and nothing changes.
   void gotoScene(const std::string& name, SceneOptions options = {});

@@ -1,5 +1,5 @@
-// A child process saving the options and progress files over and over is
-// killed at random moments; each time both files must still load whole.
+// Child processes saving the files the app writes over and over are killed
+// at random moments; each time every file must still load whole.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,7 +9,12 @@
 #include <random>
 #include <thread>
 
+#include "core/libs/editorfile.h"
 #include "core/libs/xmlparser.h"
+#include "specialgames/arkanoid/arkanoidlevel.h"
+#include "specialgames/arkanoid/leveleditor.h"
+#include "specialgames/mazes/mazeeditor.h"
+#include "specialgames/mazes/mazewalls.h"
 #include "core_fixture.h"
 
 namespace app {
@@ -84,6 +89,110 @@ TEST_F(SaveCrash, AKilledSaveNeverLeavesATornFile) {
   }
   engine::setLogSink(engine::stderrLogSink());
   EXPECT_GT(lastGames, 400);  // some saves got through before the kills
+}
+
+// Every file the app writes, saved by one writer killed a thousand times at
+// random moments: each file still loads whole after every kill, and nothing
+// the writer had reported saved (a completion, a placed sticker, an
+// editor's last change) is missing.
+struct Written {
+  int from = 0, to = 0;  // the steps k in [from, to) the writer makes this round
+};
+
+nlohmann::json levelOf(int k) {
+  nlohmann::json rows = nlohmann::json::array();
+  for (int cell = 0; cell <= k % 24; ++cell) rows.push_back(nlohmann::json::array({{{"pId", 1 + cell % 8}}}));
+  return rows;
+}
+nlohmann::json wallsOf(int k) {
+  std::vector<mazes::WallRecord> walls;
+  for (int w = 0; w <= k % 30; ++w) walls.push_back({static_cast<float>(w), 2, 40, 8, 15});
+  return mazes::wallsToJson(walls);
+}
+std::optional<nlohmann::json> jsonFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream s;
+  s << in.rdbuf();
+  auto data = nlohmann::json::parse(s.str(), nullptr, false);
+  if (data.is_discarded()) return std::nullopt;
+  return data;
+}
+
+[[noreturn]] void writeEverything(Written w, int acks) {
+  Config config;
+  config.init();
+  ProgressManager store;
+  store.load();
+  EditorFile level(ArkanoidLevelEditor::kFileName, "[Level Editor]");
+  EditorFile walls(MazeEditor::kFileName, "[Maze Editor]");
+  (void)level.read();
+  (void)walls.read();
+  for (int k = w.from; k < w.to; ++k) {
+    store.completeGame("nuba", "g" + std::to_string(k), k);
+    store.pData["stickers"]["s" + std::to_string(k)] = "TOPLACE";
+    store.placeSticker("s" + std::to_string(k));
+    config.setMusicOn(k % 2 == 0);
+    if (!level.save(levelOf(k)) || !walls.save(wallsOf(k))) _exit(3);
+    // Everything of step k is on disk.
+    if (::write(acks, &k, sizeof k) != sizeof k) _exit(2);
+  }
+  _exit(0);
+}
+
+TEST_F(SaveCrash, EveryWrittenFileSurvivesAThousandKills) {
+  engine::setLogSink(nullptr);
+  std::mt19937 random(20241229);
+  int saved = 0;  // steps reported saved so far
+  int kills = 0;
+  for (int round = 0; round < 1000; ++round) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const Written w{saved, saved + 4};
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeEnds[0]);
+      writeEverything(w, pipeEnds[1]);
+    }
+    close(pipeEnds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) ++kills;
+    else
+      ASSERT_EQ(WEXITSTATUS(status), 0) << "round " << round << ": a save failed";
+    for (int k; ::read(pipeEnds[0], &k, sizeof k) == sizeof k;) saved = std::max(saved, k + 1);
+    close(pipeEnds[0]);
+
+    SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(saved) + " steps saved");
+    // A file is either not written yet or whole.
+    ASSERT_TRUE(!std::filesystem::exists(doc("options.cfg")) || optionsLoad());
+    const auto progress = jsonFile(doc(kProgressFileName));
+    ASSERT_TRUE(!std::filesystem::exists(doc(kProgressFileName)) || progress);
+    for (const char* name : {kProgressFileName, ArkanoidLevelEditor::kFileName, MazeEditor::kFileName})
+      ASSERT_FALSE(std::filesystem::exists(doc(std::string(name) + ".bad"))) << name << " was set aside";
+    for (int k = 0; k < saved; ++k) {
+      const std::string n = std::to_string(k);
+      ASSERT_TRUE((*progress)["nuba"].contains("g" + n)) << "completion " << k << " lost";
+      ASSERT_EQ((*progress)["stickers"].value("s" + n, ""), "PLACED") << "sticker " << k << " lost";
+    }
+    if (saved == 0) continue;
+    // The editors' files hold the last step reported, or the one after it.
+    const auto levelFile = jsonFile(doc(ArkanoidLevelEditor::kFileName));
+    const auto wallsFile = jsonFile(doc(MazeEditor::kFileName));
+    ASSERT_TRUE(levelFile && wallsFile);
+    const arkanoid::LevelRead level = arkanoid::readLevel(*levelFile);
+    const mazes::WallsRead walls = mazes::readWalls(*wallsFile);
+    EXPECT_TRUE(level.problems.empty() && walls.problems.empty());
+    EXPECT_TRUE(*levelFile == levelOf(saved - 1) || *levelFile == levelOf(saved));
+    EXPECT_TRUE(*wallsFile == wallsOf(saved - 1) || *wallsFile == wallsOf(saved));
+  }
+  engine::setLogSink(engine::stderrLogSink());
+  std::printf("save kills: %d of 1000 rounds killed a writer, %d steps saved\n", kills, saved);
+  EXPECT_GT(saved, 0);
+  EXPECT_GT(kills, 0);
 }
 
 }  // namespace

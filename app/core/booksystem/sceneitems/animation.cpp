@@ -47,7 +47,7 @@ std::shared_ptr<engine::Group> AnimationItem::build(const std::string& id, const
                     dataPath + ") at item " + pId);
         continue;
       }
-      auto made = engine::ImageSheet::make(image, *data, imagePath);
+      auto made = engine::ImageSheet::make(image, *data, dataPath);  // the description is what is at fault
       if (!made) continue;  // logged by the sheet
       pImageSheets.byId[sheetId] = made;
       pImageSheets.inOrder.push_back(made);

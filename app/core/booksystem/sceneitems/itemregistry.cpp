@@ -97,6 +97,8 @@ SceneItemPtr newItemOfType(std::string_view type) { return make(itemTypes(), typ
 
 SceneItemPtr newGameOfModule(std::string_view module) { return make(gameModules(), module); }
 
+bool hasGameModule(std::string_view module) { return gameModules().find(module) != gameModules().end(); }
+
 void registerItemType(const std::string& type, SceneItemFactory factory) { itemTypes()[type] = std::move(factory); }
 
 void registerGameModule(const std::string& module, SceneItemFactory factory) {

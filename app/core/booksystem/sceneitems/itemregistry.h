@@ -20,6 +20,8 @@ using SceneItemFactory = std::function<SceneItemPtr()>;
 SceneItemPtr newItemOfType(std::string_view type);
 // A new game of the module, or nullptr when no game has that name.
 SceneItemPtr newGameOfModule(std::string_view module);
+// Whether a game has that name (tools that check the content against the tree).
+bool hasGameModule(std::string_view module);
 // Add or replace a class (tests and later games).
 void registerItemType(const std::string& type, SceneItemFactory factory);
 void registerGameModule(const std::string& module, SceneItemFactory factory);

@@ -180,12 +180,17 @@ void Pianola::readSongs() {
           log("song " + name + ": a note is not [key, beats]");
           continue;
         }
-        const int key = n[0].get<int>();
-        if (key < 1 || key > static_cast<int>(pKeys.size())) {
-          log("song " + name + ": key " + std::to_string(key) + " is not a key; note dropped");
+        // Read as numbers first: a key far outside int must not be cast.
+        const double key = n[0].get<double>(), beats = n[1].get<double>();
+        if (!(key >= 1 && key <= static_cast<double>(pKeys.size())) || key != std::floor(key)) {
+          log("song " + name + ": key " + n[0].dump() + " is not a key; note dropped");
           continue;
         }
-        song.emplace_back(key, n[1].get<double>());
+        if (!(beats > 0 && beats <= kMaxNoteBeats)) {
+          log("song " + name + ": a note of " + n[1].dump() + " beats; note dropped");
+          continue;
+        }
+        song.emplace_back(static_cast<int>(key), beats);
       }
     if (song.empty()) log("song " + name + " has no notes");
     pSongs[name] = std::move(song);

@@ -67,6 +67,8 @@ class Pianola : public GameAbstract {
   static constexpr double kMinScore = 0.00001;
   static constexpr double kVeilHideMs = 100, kDefeatDelayMs = 1000;
   static constexpr double kPlaybackStartMs = 400, kBeatMs = 400;
+  // Longer notes in the song file are refused: a song stays a song.
+  static constexpr double kMaxNoteBeats = 16;
 
   Pianola();
   ~Pianola() override;

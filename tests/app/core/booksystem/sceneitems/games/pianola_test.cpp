@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +165,20 @@ TEST_F(PianolaTest, MissingSongFileEndsAsADefeat) {
   EXPECT_TRUE(defeats.empty());
   advance(Pianola::kDefeatDelayMs + 100);
   EXPECT_EQ(defeats, std::vector<bool>{true});
+}
+
+// Keys far outside int, fractions of keys and lengths that are not a
+// length are dropped one by one (no cast of a number that does not fit).
+TEST_F(PianolaTest, NotesThatAreNoNoteAreDropped) {
+  const std::string path = engine::rt().files().pathFor(Pianola::kSongFile, engine::Dir::Temporary);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path) << R"({"odd": [[1e300, 1], [-1e300, 1], [2.5, 1], [0, 1], [6, 1], [1, -1], [1, 0], [1, 1e300],
+                                      [1, "x"], [2, 1]]})";
+  auto game = make("", engine::Dir::Temporary);
+  ASSERT_EQ(game->pSongs.count("odd"), 1u);
+  EXPECT_EQ(game->pSongs["odd"], (std::vector<pianola::SongNote>{{2, 1.0}}));
+  EXPECT_TRUE(logged("key 1e+300 is not a key; note dropped"));
+  EXPECT_TRUE(logged("a note of 1e+300 beats; note dropped"));
 }
 
 }  // namespace
