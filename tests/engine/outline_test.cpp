@@ -275,7 +275,9 @@ TEST(Outline, RandomPicturesAndPolygonsReachBox2DWithoutAnAssert) {
       sum += area(piece);
     }
     if (!pieces.empty()) EXPECT_NEAR(sum, area(polygon), area(polygon) * 0.02f + 1);
+    // Apart, so that the broad phase has no crowd to sort out.
     auto body = std::make_shared<Group>();
+    body->x = 1000.f * static_cast<float>(round);
     frame->insert(body);
     world.addBody(*body, {.type = BodyType::Static}, {PhysicsShape::outline(polygon)});
 
@@ -292,6 +294,8 @@ TEST(Outline, RandomPicturesAndPolygonsReachBox2DWithoutAnAssert) {
     std::vector<PhysicsShape> shapes;
     for (auto& loop : traceOpaqueOutline(source)) shapes.push_back(PhysicsShape::outline(std::move(loop)));
     auto traced = std::make_shared<Group>();
+    traced->x = body->x;
+    traced->y = 1000;
     frame->insert(traced);
     world.addBody(*traced, {.type = BodyType::Static}, shapes);
   }
