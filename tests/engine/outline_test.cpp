@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 
 #include "engine/log.h"
 #include "engine/physics.h"
@@ -242,4 +244,60 @@ TEST(Outline, DisplayDrivenBodiesGoWhereTheirObjectIsAndOnlyReportContacts) {
   EXPECT_EQ(std::count(seen.begin(), seen.end(), Contact::Phase::Began),
             std::count(seen.begin(), seen.end(), Contact::Phase::Ended));
   EXPECT_EQ(logs.errors(), 0);
+}
+
+TEST(Outline, RandomPicturesAndPolygonsReachBox2DWithoutAnAssert) {
+  // Box2D aborts the run on a shape it cannot take: any of these would.
+  std::mt19937 rng(22);
+  std::uniform_real_distribution<float> unit(0, 1);
+  Logs logs;
+  auto frame = std::make_shared<Group>();
+  PhysicsWorld world(*frame);
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    // A star-shaped polygon (simple), with repeated, collinear and very
+    // close corners among its own.
+    const int n = 3 + static_cast<int>(unit(rng) * 40);
+    const float scale = round % 3 == 0 ? 0.5f : 150;
+    std::vector<Point> polygon;
+    for (int i = 0; i < n; ++i) {
+      const float a = 2 * 3.14159265f * (i + unit(rng) * 0.8f) / n, r = scale * (0.2f + unit(rng));
+      Point p{r * std::cos(a), r * std::sin(a)};
+      polygon.push_back(p);
+      const float extra = unit(rng);
+      if (extra < 0.1f) polygon.push_back(p);
+      else if (extra < 0.2f) polygon.push_back({p.x + 1e-4f, p.y});
+    }
+    const auto pieces = convexPieces(polygon);
+    float sum = 0;
+    for (const auto& piece : pieces) {
+      EXPECT_FALSE(convexPolygonFault(piece, kOutlineSlop));
+      sum += area(piece);
+    }
+    if (!pieces.empty()) EXPECT_NEAR(sum, area(polygon), area(polygon) * 0.02f + 1);
+    // Apart, so that the broad phase has no crowd to sort out.
+    auto body = std::make_shared<Group>();
+    body->x = 1000.f * static_cast<float>(round);
+    frame->insert(body);
+    world.addBody(*body, {.type = BodyType::Static}, {PhysicsShape::outline(polygon)});
+
+    // A picture of a few random discs, traced and given to Box2D.
+    const int w = 16 + static_cast<int>(unit(rng) * 100), h = 16 + static_cast<int>(unit(rng) * 100);
+    std::vector<std::array<float, 3>> discs;
+    for (int d = 0; d < 1 + static_cast<int>(unit(rng) * 4); ++d)
+      discs.push_back({unit(rng) * w, unit(rng) * h, 3 + unit(rng) * 30});
+    const ImageSource source = picture(w, h, [&](int x, int y) {
+      for (const auto& d : discs)
+        if (std::hypot(x - d[0], y - d[1]) < d[2]) return true;
+      return false;
+    });
+    std::vector<PhysicsShape> shapes;
+    for (auto& loop : traceOpaqueOutline(source)) shapes.push_back(PhysicsShape::outline(std::move(loop)));
+    auto traced = std::make_shared<Group>();
+    traced->x = body->x;
+    traced->y = 1000;
+    frame->insert(traced);
+    world.addBody(*traced, {.type = BodyType::Static}, shapes);
+  }
+  world.step();
 }
