@@ -14,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!json) return 0;
   const app::mazes::WallsRead read = app::mazes::readWalls(*json);
   for (const auto& w : read.walls) {
-    if (!(w.width >= app::mazes::kMinWallSide) || !(w.height >= app::mazes::kMinWallSide)) std::abort();
+    // A wall may run backwards (a negative width), never thinner than solid.
+    if (!(std::fabs(w.width) >= app::mazes::kMinWallSide) || !(std::fabs(w.height) >= app::mazes::kMinWallSide))
+      std::abort();
     for (const auto& p : app::mazes::rectWorldCoordinates(w))
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) std::abort();
   }

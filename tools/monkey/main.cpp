@@ -27,6 +27,7 @@
 #include "engine/runtime.h"
 #include "engine/scenes.h"
 #include "engine/script.h"
+#include "core/booksystem/bookmanager.h"
 #include "core/booksystem/sceneitems/itemregistry.h"
 #include "fingers.h"
 #include "scenes/sceneregistry.h"
@@ -145,6 +146,19 @@ std::vector<std::string> notYetInTree(const fs::path& resources, const engine::S
   return out;
 }
 
+// The kind of screen a scene name (with its overlay) is, for the figures.
+std::string screenKind(const std::string& where) {
+  const auto has = [&](const char* part) { return where.find(part) != std::string::npos; };
+  if (has(" + ")) return "overlay";
+  if (has("splash")) return "splash";
+  if (has("bookscene") || has("booksystem.scenes.loading")) return "book scene";
+  if (has("album")) return "album";
+  if (has("editor")) return "editor";
+  if (has("specialgames.")) return "standalone game or chooser";
+  if (has("menu") || has("navigationbuttons") || has("parentalgate")) return "menu";
+  return "other";
+}
+
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
 struct Session {
@@ -207,6 +221,8 @@ void writeReplay(const Args& a, const Session& s, const std::string& reason) {
     ++beat;
     const double now = rt.now();
     std::string where = rt.scenes().currentName();
+    if (where == "core.booksystem.scenes.bookscene" && app::bookManager())
+      where += " " + app::bookManager()->getCurrentSceneName();
     if (!rt.scenes().overlayName().empty()) where += " + " + rt.scenes().overlayName();
     timeByScene[where] += now - lastNow;
     lastNow = now;
@@ -368,6 +384,9 @@ int main(int argc, char** argv) {
     std::printf("  %-48s %9.1f virtual s\n", name.empty() ? "(none)" : name.c_str(), ms / 1000);
     total += ms;
   }
+  std::map<std::string, double> byKind;
+  for (const auto& [name, ms] : timeByScene) byKind[screenKind(name)] += ms;
+  for (const auto& [kind, ms] : byKind) std::printf("monkey: %-28s %7.3f virtual hours\n", kind.c_str(), ms / 3600000);
   std::printf("monkey: %.2f virtual hours\n", total / 3600000);
   return failure.empty() ? 0 : 1;
 }
