@@ -1,6 +1,7 @@
 #include "support/playthrough.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,8 @@ namespace fs = std::filesystem;
 
 void PlayThroughTest::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  dir_ = fs::temp_directory_path() / ("nf_playthrough_" + std::string(info->test_suite_name()) + "_" + info->name());
+  dir_ = fs::temp_directory_path() / ("nf_playthrough_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+         std::to_string(::getpid()));
   fs::remove_all(dir_);
   fs::create_directories(docs());
 }
