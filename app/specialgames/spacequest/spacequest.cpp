@@ -39,35 +39,43 @@ SpaceQuest::~SpaceQuest() {
   pWorld.reset();
 }
 
-void SpaceQuest::buildScreen(engine::SceneEvent&) {
+SpaceQuest::Sky SpaceQuest::addSky(engine::Group* root, engine::Lifetime owner) {
   const engine::ContentArea& area = engine::rt().content();
-  const float cx = area.width / 2, cy = area.height / 2;
-  engine::Group* root = view();
-  std::weak_ptr<const void> token = screenToken();
-
-  pBackground = engine::newImage(root, inFolder("background.png"), kBackgroundWidth, kBackgroundHeight);
-  pBackground->name = "background";
-  pBackground->x = cx;
-  pBackground->y = cy;
-  pBackground->addEventListener("touch", [this, token](engine::Event& e) {
-    return !token.expired() && onBackgroundTouch(e);
-  });
-  pStars = engine::newImage(root, inFolder("stars.png"), kBackgroundWidth, kBackgroundHeight);
-  pStars->name = "stars";
-  pStars->x = cx;
-  pStars->y = cy;
+  Sky sky;
+  sky.background = engine::newImage(root, inFolder("background.png"), kBackgroundWidth, kBackgroundHeight);
+  sky.stars = engine::newImage(root, inFolder("stars.png"), kBackgroundWidth, kBackgroundHeight);
+  sky.background->name = "background";
+  sky.stars->name = "stars";
+  for (engine::Image* picture : {sky.background.get(), sky.stars.get()}) {
+    picture->x = area.width / 2;
+    picture->y = area.height / 2;
+  }
   engine::Tween twinkle;
   twinkle.set("alpha", kStarsAlpha);
   twinkle.time = kStarsMs;
   twinkle.transitionBack = true;
   twinkle.iterations = -1;
-  twinkle.owner = screenLifetime();
-  engine::rt().transitions().to(pStars, std::move(twinkle));
+  twinkle.owner = std::move(owner);
+  engine::rt().transitions().to(sky.stars, std::move(twinkle));
+  sky.layer = engine::newGroup(root);
+  sky.layer->name = "layer";
+  sky.layer->x = gWideScreenCorrection;
+  sky.layer->y = area.height / 2;
+  return sky;
+}
 
-  pLayer = engine::newGroup(root);
-  pLayer->name = "layer";
-  pLayer->x = gWideScreenCorrection;
-  pLayer->y = cy;
+void SpaceQuest::buildScreen(engine::SceneEvent&) {
+  const engine::ContentArea& area = engine::rt().content();
+  engine::Group* root = view();
+  std::weak_ptr<const void> token = screenToken();
+
+  const Sky sky = addSky(root, screenLifetime());
+  pBackground = sky.background;
+  pStars = sky.stars;
+  pLayer = sky.layer;
+  pBackground->addEventListener("touch", [this, token](engine::Event& e) {
+    return !token.expired() && onBackgroundTouch(e);
+  });
 
   InGameCharacterParams character;
   character.characterName = kCharacter;

@@ -54,6 +54,14 @@ class SpaceQuest : public StandaloneGame {
   SpaceQuest();
   ~SpaceQuest() override;
 
+  // The background (for the screen's touches), the stars twinkling over it
+  // and the level layer above them, as the game and its editor lay them out.
+  struct Sky {
+    engine::Ref<engine::Image> background, stars;
+    engine::Ref<engine::Group> layer;
+  };
+  static Sky addSky(engine::Group* root, engine::Lifetime owner);
+
   // Builds and starts level n; once per visit. A level that cannot be read
   // does not start (logged): the child leaves by back.
   void startLevel(int level) override;
