@@ -35,7 +35,7 @@ const char* SpaceQuest::stateName(State s) {
 
 SpaceQuest::SpaceQuest() : StandaloneGame(*standaloneGame("spacequest")) {}
 SpaceQuest::~SpaceQuest() {
-  removeFrameHandler();
+  stopFrameHandler();
   pWorld.reset();
 }
 
@@ -95,11 +95,7 @@ void SpaceQuest::startLevel(int level) {
   if (!load(level)) return;
   makeRocket();
   makeMap();
-  std::weak_ptr<const void> token = screenToken();
-  frameListener_ = engine::rt().addEventListener("enterFrame", [this, token](engine::Event&) {
-    if (!token.expired()) step();
-    return false;
-  });
+  startFrameHandler([this] { step(); });
   if (level == 1) {
     const engine::ContentArea& area = engine::rt().content();
     instructions::TapParams hint;
@@ -405,19 +401,10 @@ void SpaceQuest::stopEngineSound() {
     audio->stop(channel);
 }
 
-void SpaceQuest::schedule(double ms, std::function<void()> fn) {
-  auto& timers = engine::rt().timers();
-  timers.cancel(pTimer);
-  pTimer = timers.performWithDelay(ms, [fn = std::move(fn)](const engine::TimerEvent&) { fn(); }, 1, screenLifetime());
-}
+void SpaceQuest::schedule(double ms, std::function<void()> fn) { scheduleOnce(pTimer, ms, std::move(fn)); }
 
 void SpaceQuest::playSound(const std::string& file) {
   if (gSoundManager) gSoundManager->playFX(file);
-}
-
-void SpaceQuest::removeFrameHandler() {
-  if (frameListener_ && engine::hasRuntime()) engine::rt().removeEventListener(frameListener_);
-  frameListener_ = 0;
 }
 
 void SpaceQuest::onHide() {
@@ -425,7 +412,7 @@ void SpaceQuest::onHide() {
   // the engine sound, and the frame handler could still crash or finish.
   stopEngineSound();
   turnEngine(false, false);
-  removeFrameHandler();
+  stopFrameHandler();
   releaseFocus();
   if (pWorld) pWorld->setRunning(false);
   if (engine::hasRuntime()) engine::rt().timers().cancel(pTimer);
@@ -437,7 +424,7 @@ void SpaceQuest::onDestroy() {
   if (engine::hasRuntime()) engine::rt().timers().cancel(pTimer);
   if (pCharacter) pCharacter->destroy();
   pCharacter.reset();
-  removeFrameHandler();
+  stopFrameHandler();
   pWorld.reset();
 }
 

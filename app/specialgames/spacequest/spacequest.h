@@ -114,7 +114,6 @@ class SpaceQuest : public StandaloneGame {
   void stopEngineSound();
   void schedule(double ms, std::function<void()> fn);
   void playSound(const std::string& file);
-  void removeFrameHandler();
 
   // Outline loops (pixels) and picture size, traced once a picture.
   struct Traced {
@@ -122,7 +121,6 @@ class SpaceQuest : public StandaloneGame {
     int width = 0, height = 0;
   };
   std::map<std::string, Traced> outlines_;
-  engine::ListenerId frameListener_ = 0;
   int touchId_ = -1;
   bool started_ = false;
 };
