@@ -9,11 +9,32 @@
 #include "core/usersmanagement/progressmanager.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/timers.h"
 
 namespace app {
 
 StandaloneGame::StandaloneGame(const StandaloneGameRow& row) : row_(row) {}
-StandaloneGame::~StandaloneGame() = default;
+StandaloneGame::~StandaloneGame() { stopFrameHandler(); }
+
+void StandaloneGame::startFrameHandler(std::function<void()> step) {
+  stopFrameHandler();
+  std::weak_ptr<const void> token = screenToken();
+  frameListener_ = engine::rt().addEventListener("enterFrame", [token, step = std::move(step)](engine::Event&) {
+    if (!token.expired()) step();
+    return false;
+  });
+}
+
+void StandaloneGame::stopFrameHandler() {
+  if (frameListener_ && engine::hasRuntime()) engine::rt().removeEventListener(frameListener_);
+  frameListener_ = 0;
+}
+
+void StandaloneGame::scheduleOnce(engine::TimerHandle& pending, double ms, std::function<void()> fn) {
+  auto& timers = engine::rt().timers();
+  timers.cancel(pending);
+  pending = timers.performWithDelay(ms, [fn = std::move(fn)](const engine::TimerEvent&) { fn(); }, 1, screenLifetime());
+}
 
 void StandaloneGame::create(engine::SceneEvent& e) {
   buildScreen(e);

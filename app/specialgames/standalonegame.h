@@ -8,6 +8,7 @@
 //
 // Nothing of a left screen fires: the screen's lifetime ends as it starts
 // to hide, and a game ties its timers, tweens and callbacks to it.
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,6 +17,7 @@
 #include "engine/display.h"
 #include "engine/lifetime.h"
 #include "engine/scenes.h"
+#include "engine/timers.h"
 #include "specialgames/gametable.h"
 
 namespace app {
@@ -67,6 +69,14 @@ class StandaloneGame : public engine::Scene, public PlayableGame {
   virtual void buildScreen(engine::SceneEvent& e) = 0;
   virtual void startLevel(int level) {}
   virtual void startPlay() {}
+  // The game's per-frame step, from now until stopFrameHandler (or the
+  // screen's destruction); it never runs once the screen starts to hide.
+  void startFrameHandler(std::function<void()> step);
+  void stopFrameHandler();
+  // A one-shot timer of the screen's in `pending`, which is cancelled
+  // first; none fires once the screen starts to hide.
+  void scheduleOnce(engine::TimerHandle& pending, double ms, std::function<void()> fn);
+
   // Ending steps of a game's own.
   virtual void releaseFocus() {}
   virtual void stopLoopingSounds() {}
@@ -79,6 +89,7 @@ class StandaloneGame : public engine::Scene, public PlayableGame {
 
   const StandaloneGameRow& row_;
   bool ended_ = false;
+  engine::ListenerId frameListener_ = 0;
 };
 
 }  // namespace app

@@ -38,7 +38,7 @@ const char* Arkanoid::stateName(State s) {
 }
 
 Arkanoid::Arkanoid() : StandaloneGame(*standaloneGame("arkanoid")) {}
-Arkanoid::~Arkanoid() { removeFrameHandler(); }
+Arkanoid::~Arkanoid() = default;
 
 void Arkanoid::buildScreen(engine::SceneEvent&) {
   const engine::ContentArea& area = engine::rt().content();
@@ -98,10 +98,7 @@ void Arkanoid::buildScreen(engine::SceneEvent&) {
   // Shown from the entry on, under the veil or the chooser too.
   startDragHint();
 
-  frameListener_ = engine::rt().addEventListener("enterFrame", [this, token](engine::Event&) {
-    if (!token.expired()) step();
-    return false;
-  });
+  startFrameHandler([this] { step(); });
 }
 
 void Arkanoid::startLevel(int level) {
@@ -311,11 +308,7 @@ void Arkanoid::blinkLastLife() {
       kBlinkSwitches, screenLifetime());
 }
 
-void Arkanoid::schedule(double ms, std::function<void()> fn) {
-  auto& timers = engine::rt().timers();
-  timers.cancel(pTimer);
-  pTimer = timers.performWithDelay(ms, [fn = std::move(fn)](const engine::TimerEvent&) { fn(); }, 1, screenLifetime());
-}
+void Arkanoid::schedule(double ms, std::function<void()> fn) { scheduleOnce(pTimer, ms, std::move(fn)); }
 
 void Arkanoid::playSound(const std::string& file) {
   if (gSoundManager) gSoundManager->playFX(file);
@@ -356,12 +349,7 @@ void Arkanoid::releaseFocus() {
   if (input.focus(touchId_) == pBackground.get()) input.setFocus(nullptr, touchId_);
 }
 
-void Arkanoid::removeFrameHandler() {
-  if (frameListener_ && engine::hasRuntime()) engine::rt().removeEventListener(frameListener_);
-  frameListener_ = 0;
-}
-
-void Arkanoid::onHide() { removeFrameHandler(); }
+void Arkanoid::onHide() { stopFrameHandler(); }
 
 void Arkanoid::onDestroy() {
   if (pDragHint) pDragHint->destroy();
@@ -369,7 +357,7 @@ void Arkanoid::onDestroy() {
   if (engine::hasRuntime()) engine::rt().timers().cancel(pTimer);
   if (pCharacter) pCharacter->destroy();
   pCharacter.reset();
-  removeFrameHandler();
+  stopFrameHandler();
 }
 
 }  // namespace app

@@ -98,9 +98,7 @@ class Arkanoid : public StandaloneGame {
   void blinkLastLife();
   void schedule(double ms, std::function<void()> fn);
   void playSound(const std::string& file);
-  void removeFrameHandler();
 
-  engine::ListenerId frameListener_ = 0;
   int touchId_ = 0;
   bool dragging_ = false;
   float lastTouchX_ = 0;

@@ -39,7 +39,7 @@ std::string FingerFollowMaze::wallFile(int level) {
 
 FingerFollowMaze::FingerFollowMaze() : StandaloneGame(*standaloneGame("maze")) {}
 FingerFollowMaze::~FingerFollowMaze() {
-  removeFrameHandler();
+  stopFrameHandler();
   pWorld.reset();
 }
 
@@ -52,11 +52,9 @@ void FingerFollowMaze::buildScreen(engine::SceneEvent&) {
   engine::PhysicsOptions options;
   options.positionIterations = kPositionIterations;
   pWorld = std::make_unique<engine::PhysicsWorld>(*pMaze, options);
-  std::weak_ptr<const void> token = screenToken();
   // The world steps at the end of each frame, after the touches of it.
-  frameListener_ = engine::rt().addEventListener("enterFrame", [this, token](engine::Event&) {
-    if (!token.expired() && pWorld) pWorld->step();
-    return false;
+  startFrameHandler([this] {
+    if (pWorld) pWorld->step();
   });
 }
 
@@ -202,21 +200,16 @@ void FingerFollowMaze::releaseFocus() {
   if (input.focus(touchId_) == pTouchArea.get()) input.setFocus(nullptr, touchId_);
 }
 
-void FingerFollowMaze::removeFrameHandler() {
-  if (frameListener_ && engine::hasRuntime()) engine::rt().removeEventListener(frameListener_);
-  frameListener_ = 0;
-}
-
 // Stopped as the screen goes: the ball reaches no goal during the fade out.
 void FingerFollowMaze::onHide() {
   if (pWorld) pWorld->setRunning(false);
-  removeFrameHandler();
+  stopFrameHandler();
 }
 
 void FingerFollowMaze::onDestroy() {
   destroyHint();
   if (engine::hasRuntime()) engine::rt().timers().cancel(pEndTimer);
-  removeFrameHandler();
+  stopFrameHandler();
   pWorld.reset();
 }
 

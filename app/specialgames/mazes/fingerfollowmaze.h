@@ -73,9 +73,7 @@ class FingerFollowMaze : public StandaloneGame {
  private:
   void clearLevel();
   void destroyHint();
-  void removeFrameHandler();
 
-  engine::ListenerId frameListener_ = 0;
   int touchId_ = 0;
   bool touching_ = false;
 };

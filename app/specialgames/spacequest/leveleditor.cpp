@@ -41,35 +41,17 @@ engine::Point SpaceQuestLevelEditor::snapped(engine::Point p) {
 
 void SpaceQuestLevelEditor::create(engine::SceneEvent&) {
   const engine::ContentArea& area = engine::rt().content();
-  const float cx = area.width / 2, cy = area.height / 2;
+  const float cy = area.height / 2;
   engine::Group* root = view();
 
-  auto background = engine::newImage(root, std::string(spacequest::kFolder) + "background.png",
-                                     SpaceQuest::kBackgroundWidth, SpaceQuest::kBackgroundHeight);
-  background->name = "background";
-  background->x = cx;
-  background->y = cy;
+  const SpaceQuest::Sky sky = SpaceQuest::addSky(root, lifetime());
+  pLayer = sky.layer;
+  engine::Image* background = sky.background.get();
   background->addEventListener("touch", [this](engine::Event& e) { return onBackgroundTouch(e); });
   background->addEventListener("tap", [this](engine::Event&) {
     select(nullptr);
     return true;
   });
-  auto stars = engine::newImage(root, std::string(spacequest::kFolder) + "stars.png", SpaceQuest::kBackgroundWidth,
-                                SpaceQuest::kBackgroundHeight);
-  stars->x = cx;
-  stars->y = cy;
-  engine::Tween twinkle;
-  twinkle.set("alpha", SpaceQuest::kStarsAlpha);
-  twinkle.time = SpaceQuest::kStarsMs;
-  twinkle.transitionBack = true;
-  twinkle.iterations = -1;
-  twinkle.owner = lifetime();
-  engine::rt().transitions().to(stars, std::move(twinkle));
-
-  pLayer = engine::newGroup(root);
-  pLayer->name = "layer";
-  pLayer->x = gWideScreenCorrection;
-  pLayer->y = cy;
 
   engine::ScrollViewOptions palette;
   palette.width = kPaletteWidth;

@@ -35,39 +35,47 @@ const char* SpaceQuest::stateName(State s) {
 
 SpaceQuest::SpaceQuest() : StandaloneGame(*standaloneGame("spacequest")) {}
 SpaceQuest::~SpaceQuest() {
-  removeFrameHandler();
+  stopFrameHandler();
   pWorld.reset();
 }
 
-void SpaceQuest::buildScreen(engine::SceneEvent&) {
+SpaceQuest::Sky SpaceQuest::addSky(engine::Group* root, engine::Lifetime owner) {
   const engine::ContentArea& area = engine::rt().content();
-  const float cx = area.width / 2, cy = area.height / 2;
-  engine::Group* root = view();
-  std::weak_ptr<const void> token = screenToken();
-
-  pBackground = engine::newImage(root, inFolder("background.png"), kBackgroundWidth, kBackgroundHeight);
-  pBackground->name = "background";
-  pBackground->x = cx;
-  pBackground->y = cy;
-  pBackground->addEventListener("touch", [this, token](engine::Event& e) {
-    return !token.expired() && onBackgroundTouch(e);
-  });
-  pStars = engine::newImage(root, inFolder("stars.png"), kBackgroundWidth, kBackgroundHeight);
-  pStars->name = "stars";
-  pStars->x = cx;
-  pStars->y = cy;
+  Sky sky;
+  sky.background = engine::newImage(root, inFolder("background.png"), kBackgroundWidth, kBackgroundHeight);
+  sky.stars = engine::newImage(root, inFolder("stars.png"), kBackgroundWidth, kBackgroundHeight);
+  sky.background->name = "background";
+  sky.stars->name = "stars";
+  for (engine::Image* picture : {sky.background.get(), sky.stars.get()}) {
+    picture->x = area.width / 2;
+    picture->y = area.height / 2;
+  }
   engine::Tween twinkle;
   twinkle.set("alpha", kStarsAlpha);
   twinkle.time = kStarsMs;
   twinkle.transitionBack = true;
   twinkle.iterations = -1;
-  twinkle.owner = screenLifetime();
-  engine::rt().transitions().to(pStars, std::move(twinkle));
+  twinkle.owner = std::move(owner);
+  engine::rt().transitions().to(sky.stars, std::move(twinkle));
+  sky.layer = engine::newGroup(root);
+  sky.layer->name = "layer";
+  sky.layer->x = gWideScreenCorrection;
+  sky.layer->y = area.height / 2;
+  return sky;
+}
 
-  pLayer = engine::newGroup(root);
-  pLayer->name = "layer";
-  pLayer->x = gWideScreenCorrection;
-  pLayer->y = cy;
+void SpaceQuest::buildScreen(engine::SceneEvent&) {
+  const engine::ContentArea& area = engine::rt().content();
+  engine::Group* root = view();
+  std::weak_ptr<const void> token = screenToken();
+
+  const Sky sky = addSky(root, screenLifetime());
+  pBackground = sky.background;
+  pStars = sky.stars;
+  pLayer = sky.layer;
+  pBackground->addEventListener("touch", [this, token](engine::Event& e) {
+    return !token.expired() && onBackgroundTouch(e);
+  });
 
   InGameCharacterParams character;
   character.characterName = kCharacter;
@@ -87,11 +95,7 @@ void SpaceQuest::startLevel(int level) {
   if (!load(level)) return;
   makeRocket();
   makeMap();
-  std::weak_ptr<const void> token = screenToken();
-  frameListener_ = engine::rt().addEventListener("enterFrame", [this, token](engine::Event&) {
-    if (!token.expired()) step();
-    return false;
-  });
+  startFrameHandler([this] { step(); });
   if (level == 1) {
     const engine::ContentArea& area = engine::rt().content();
     instructions::TapParams hint;
@@ -397,19 +401,10 @@ void SpaceQuest::stopEngineSound() {
     audio->stop(channel);
 }
 
-void SpaceQuest::schedule(double ms, std::function<void()> fn) {
-  auto& timers = engine::rt().timers();
-  timers.cancel(pTimer);
-  pTimer = timers.performWithDelay(ms, [fn = std::move(fn)](const engine::TimerEvent&) { fn(); }, 1, screenLifetime());
-}
+void SpaceQuest::schedule(double ms, std::function<void()> fn) { scheduleOnce(pTimer, ms, std::move(fn)); }
 
 void SpaceQuest::playSound(const std::string& file) {
   if (gSoundManager) gSoundManager->playFX(file);
-}
-
-void SpaceQuest::removeFrameHandler() {
-  if (frameListener_ && engine::hasRuntime()) engine::rt().removeEventListener(frameListener_);
-  frameListener_ = 0;
 }
 
 void SpaceQuest::onHide() {
@@ -417,7 +412,7 @@ void SpaceQuest::onHide() {
   // the engine sound, and the frame handler could still crash or finish.
   stopEngineSound();
   turnEngine(false, false);
-  removeFrameHandler();
+  stopFrameHandler();
   releaseFocus();
   if (pWorld) pWorld->setRunning(false);
   if (engine::hasRuntime()) engine::rt().timers().cancel(pTimer);
@@ -429,7 +424,7 @@ void SpaceQuest::onDestroy() {
   if (engine::hasRuntime()) engine::rt().timers().cancel(pTimer);
   if (pCharacter) pCharacter->destroy();
   pCharacter.reset();
-  removeFrameHandler();
+  stopFrameHandler();
   pWorld.reset();
 }
 

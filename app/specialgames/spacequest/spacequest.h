@@ -54,6 +54,14 @@ class SpaceQuest : public StandaloneGame {
   SpaceQuest();
   ~SpaceQuest() override;
 
+  // The background (for the screen's touches), the stars twinkling over it
+  // and the level layer above them, as the game and its editor lay them out.
+  struct Sky {
+    engine::Ref<engine::Image> background, stars;
+    engine::Ref<engine::Group> layer;
+  };
+  static Sky addSky(engine::Group* root, engine::Lifetime owner);
+
   // Builds and starts level n; once per visit. A level that cannot be read
   // does not start (logged): the child leaves by back.
   void startLevel(int level) override;
@@ -106,7 +114,6 @@ class SpaceQuest : public StandaloneGame {
   void stopEngineSound();
   void schedule(double ms, std::function<void()> fn);
   void playSound(const std::string& file);
-  void removeFrameHandler();
 
   // Outline loops (pixels) and picture size, traced once a picture.
   struct Traced {
@@ -114,7 +121,6 @@ class SpaceQuest : public StandaloneGame {
     int width = 0, height = 0;
   };
   std::map<std::string, Traced> outlines_;
-  engine::ListenerId frameListener_ = 0;
   int touchId_ = -1;
   bool started_ = false;
 };
