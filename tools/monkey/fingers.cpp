@@ -108,7 +108,10 @@ std::vector<std::string> Fingers::frame(engine::Runtime& rt) {
     std::snprintf(buf, sizeof buf, "tilt %.2f %.2f %.2f", g(random_), g(random_), g(random_));
     lines.push_back(buf);
   }
-  if (!scenes_.empty() && chance(rates_.sceneJump)) {
+  // A jump goes from a settled screen, alone in its frame: one on top of a
+  // change the app has begun (the back key's, a fade's) is refused by the
+  // scene manager as a script's mistake.
+  if (!scenes_.empty() && lines.empty() && !rt.scenes().inTransition() && chance(rates_.sceneJump)) {
     static const char* const effects[] = {"", " fade 300", " crossFade 200"};
     const std::string& to = scenes_[number(0, static_cast<int>(scenes_.size()) - 1)];
     // Going to the open scene is a refusal of the script, not of the app.

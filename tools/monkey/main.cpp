@@ -278,12 +278,13 @@ int main(int argc, char** argv) {
     engine::setLogSink(nullptr);
     engine::Runtime probe(ro);
     app::registerAppScenes(probe.scenes());
-    // Overlays and steps that only their caller opens, with its parameters
-    // (the game that finished, the book scene to load): a jump there tests
-    // the jump, not the app.
+    // Overlays and steps that only their caller opens, as an overlay or with
+    // its parameters (the game that finished, the book scene to load): a
+    // jump there tests the jump, not the app.
     static const char* const callerOnly[] = {"scenes.gamecompleted", "scenes.gameoverpopup", "scenes.genericpopup",
                                              "core.booksystem.scenes.", "specialgames.reloadscene",
-                                             "core.libs.navigationbuttons.languagereload", "levelpopup"};
+                                             "core.libs.navigationbuttons.languagereload", "core.libs.navigationbuttons.chooselanguage",
+                                             "levelpopup"};
     for (const auto& name : probe.scenes().registeredNames())
       if (std::none_of(std::begin(callerOnly), std::end(callerOnly),
                        [&](const char* part) { return name.find(part) != std::string::npos; }))

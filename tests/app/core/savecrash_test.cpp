@@ -95,9 +95,9 @@ TEST_F(SaveCrash, AKilledSaveNeverLeavesATornFile) {
 // random moments: each file still loads whole after every kill, and nothing
 // the writer had reported saved (a completion, a placed sticker, an
 // editor's last change) is missing.
-struct Written {
-  int from = 0, to = 0;  // the steps k in [from, to) the writer makes this round
-};
+// Step k completes game g<k mod kSlots> at level k and places sticker
+// s<k mod kSlots>: the files stay the same size however long the run.
+constexpr int kSlots = 100;
 
 nlohmann::json levelOf(int k) {
   nlohmann::json rows = nlohmann::json::array();
@@ -119,7 +119,7 @@ std::optional<nlohmann::json> jsonFile(const std::filesystem::path& file) {
   return data;
 }
 
-[[noreturn]] void writeEverything(Written w, int acks) {
+[[noreturn]] void writeEverything(int from, int acks) {
   Config config;
   config.init();
   ProgressManager store;
@@ -128,41 +128,49 @@ std::optional<nlohmann::json> jsonFile(const std::filesystem::path& file) {
   EditorFile walls(MazeEditor::kFileName, "[Maze Editor]");
   (void)level.read();
   (void)walls.read();
-  for (int k = w.from; k < w.to; ++k) {
-    store.completeGame("nuba", "g" + std::to_string(k), k);
-    store.pData["stickers"]["s" + std::to_string(k)] = "TOPLACE";
-    store.placeSticker("s" + std::to_string(k));
+  for (int k = from;; ++k) {
+    const std::string slot = std::to_string(k % kSlots);
+    store.completeGame("nuba", "g" + slot, k);
+    store.pData["stickers"]["s" + slot] = "TOPLACE";
+    store.placeSticker("s" + slot);
     config.setMusicOn(k % 2 == 0);
     if (!level.save(levelOf(k)) || !walls.save(wallsOf(k))) _exit(3);
     // Everything of step k is on disk.
     if (::write(acks, &k, sizeof k) != sizeof k) _exit(2);
   }
-  _exit(0);
 }
 
-TEST_F(SaveCrash, EveryWrittenFileSurvivesAThousandKills) {
+// A thousand kills in four streams of their own, so that they run side by side.
+class SaveKills : public SaveCrash, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SaveKills, EveryWrittenFileSurvivesAQuarterOfAThousandKills) {
   engine::setLogSink(nullptr);
-  std::mt19937 random(20241229);
+  std::mt19937 random(20241229 + GetParam());
+  constexpr int kRounds = 250;
   int saved = 0;  // steps reported saved so far
   int kills = 0;
-  for (int round = 0; round < 1000; ++round) {
+  for (int round = 0; round < kRounds; ++round) {
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
-    const Written w{saved, saved + 4};
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(pipeEnds[0]);
-      writeEverything(w, pipeEnds[1]);
+      writeEverything(saved, pipeEnds[1]);
     }
     close(pipeEnds[1]);
+    // Every other round the kill comes once the stream of saves runs (on a
+    // busy machine the start-up alone can outlast a short wait).
+    if (round % 2 == 1) {
+      int k = 0;
+      if (::read(pipeEnds[0], &k, sizeof k) == sizeof k) saved = std::max(saved, k + 1);
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    if (WIFSIGNALED(status)) ++kills;
-    else
-      ASSERT_EQ(WEXITSTATUS(status), 0) << "round " << round << ": a save failed";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer stopped (a save failed)";
+    ++kills;
     for (int k; ::read(pipeEnds[0], &k, sizeof k) == sizeof k;) saved = std::max(saved, k + 1);
     close(pipeEnds[0]);
 
@@ -173,10 +181,12 @@ TEST_F(SaveCrash, EveryWrittenFileSurvivesAThousandKills) {
     ASSERT_TRUE(!std::filesystem::exists(doc(kProgressFileName)) || progress);
     for (const char* name : {kProgressFileName, ArkanoidLevelEditor::kFileName, MazeEditor::kFileName})
       ASSERT_FALSE(std::filesystem::exists(doc(std::string(name) + ".bad"))) << name << " was set aside";
-    for (int k = 0; k < saved; ++k) {
-      const std::string n = std::to_string(k);
-      ASSERT_TRUE((*progress)["nuba"].contains("g" + n)) << "completion " << k << " lost";
-      ASSERT_EQ((*progress)["stickers"].value("s" + n, ""), "PLACED") << "sticker " << k << " lost";
+    for (int j = 0; j < std::min(saved, kSlots); ++j) {
+      // The last step reported for this slot.
+      const int k = saved - 1 - (saved - 1 - j) % kSlots;
+      const std::string n = std::to_string(j);
+      ASSERT_GE((*progress)["nuba"]["g" + n].value("level", -1), k) << "completion of step " << k << " lost";
+      ASSERT_EQ((*progress)["stickers"].value("s" + n, ""), "PLACED") << "sticker " << j << " lost";
     }
     if (saved == 0) continue;
     // The editors' files hold the last step reported, or the one after it.
@@ -190,10 +200,11 @@ TEST_F(SaveCrash, EveryWrittenFileSurvivesAThousandKills) {
     EXPECT_TRUE(*wallsFile == wallsOf(saved - 1) || *wallsFile == wallsOf(saved));
   }
   engine::setLogSink(engine::stderrLogSink());
-  std::printf("save kills: %d of 1000 rounds killed a writer, %d steps saved\n", kills, saved);
+  std::printf("save kills: %d writers killed, %d steps saved\n", kills, saved);
   EXPECT_GT(saved, 0);
-  EXPECT_GT(kills, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Streams, SaveKills, ::testing::Values(1, 2, 3, 4));
 
 }  // namespace
 }  // namespace app
