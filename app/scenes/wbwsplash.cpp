@@ -26,7 +26,6 @@ void WbwSplash::create(engine::SceneEvent&) {
     return;
   }
   layer_ = std::move(layer);
-  if (engine::Audio* audio = engine::rt().audio()) jingle_ = audio->loadSound(kJingle);
   if (gBackButton && gBackButton->pDisplayGroup) gBackButton->pDisplayGroup->isVisible = false;
   view()->insert(group->shared_from_this());
 }
@@ -37,8 +36,10 @@ void WbwSplash::show(engine::SceneEvent& e) {
     return;
   }
   if (e.phase != "did" || !layer_) return;
-  if (jingle_) {
-    if (engine::Audio* audio = engine::rt().audio()) audio->play(jingle_);
+  // Decoded once the screen has faded in, so that it shows first.
+  if (engine::Audio* audio = engine::rt().audio()) {
+    if (!jingle_) jingle_ = audio->loadSound(kJingle);
+    if (jingle_) audio->play(jingle_);
   }
   engine::Timers& timers = engine::rt().timers();
   timers.performWithDelay(kSwapMs, [this](const engine::TimerEvent&) { swapPictures(); }, 1, lifetime());
