@@ -62,10 +62,13 @@ struct App {
 };
 
 // One frame as the app's loop runs it: drawn only when something changed.
-void step(engine::Runtime& rt, engine::Platform& platform, engine::ScriptPlayer* script) {
+// Returns the pixels drawn again.
+long long step(engine::Runtime& rt, engine::Platform& platform, engine::ScriptPlayer* script) {
   rt.advance(engine::kFrameMs);
   if (script) script->update(rt, rt.now());
-  if (rt.needsDraw()) platform.render(rt);
+  if (!rt.needsDraw()) return 0;
+  platform.render(rt);
+  return platform.lastRedrawnPixels();
 }
 
 void BM_Screen(benchmark::State& state, const Screen& s) {
@@ -97,8 +100,12 @@ void BM_Screen(benchmark::State& state, const Screen& s) {
   while (a.rt.now() < at) step(a.rt, *platform, &script);
   const bench::FrameMeter meter;
   // The screen alone: no more taps.
-  for (auto _ : state) step(a.rt, *platform, nullptr);
+  double redrawn = 0;
+  for (auto _ : state) redrawn += static_cast<double>(step(a.rt, *platform, nullptr));
   meter.report(state);
+  // The share of the screen drawn again per frame.
+  state.counters["redrawn_pct"] =
+      redrawn / static_cast<double>(state.iterations()) / (platform->width() * platform->height()) * 100;
   state.counters["core_share_pct"] = state.counters["cpu_ms_per_frame"] / engine::kFrameMs * 100;
   state.SetLabel(a.rt.scenes().currentName());
 }

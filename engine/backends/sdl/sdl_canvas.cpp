@@ -253,10 +253,16 @@ bool SdlCanvas::beginLayer(const Bounds& area) {
   Surface& surface = surfaces_[level.surface];
   surface.inUse = true;
   SDL_SetRenderTarget(renderer_, surface.texture);
-  // A clear of the whole surface is much cheaper on software GL than a
-  // fill of the area (it ignores the clip).
+  // Only the area is read back. A clear of the whole surface costs less per
+  // pixel on software GL than a fill (it ignores the clip), so a large area
+  // is cleared and a small one (a part of a frame drawn again) filled.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
+  if (static_cast<long long>(level.area.w) * level.area.h * 4 > static_cast<long long>(w) * h) {
+    SDL_RenderClear(renderer_);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &level.area);
+  }
   SDL_RenderSetClipRect(renderer_, &level.area);
   levels_.push_back(level);
   return true;
