@@ -68,7 +68,22 @@ void SoundManager::preloadSoon(const std::string& id, const std::string& file, e
   if (!mixer()) return;
   pending_[id] = {file, dir, keep};
   if (keep) pUnDisposableHandlers[id] = true;
-  scheduleLoad(2 * engine::kFrameMs);
+  if (waitingForFrame_ || loadScheduled_) return;
+  // The first frame may come late on the clock (and run every timer due by
+  // then) before it is drawn: the wait starts from it, not from now.
+  waitingForFrame_ = true;
+  auto listener = std::make_shared<engine::ListenerId>(0);
+  std::weak_ptr<int> alive = alive_;
+  *listener = engine::rt().addEventListener(
+      "enterFrame",
+      [this, alive, listener](engine::Event&) {
+        engine::rt().removeEventListener(*listener);
+        if (alive.expired()) return false;
+        waitingForFrame_ = false;
+        scheduleLoad(engine::kFrameMs);
+        return false;
+      },
+      engine::Lifetime(alive_));
 }
 
 void SoundManager::scheduleLoad(double delayMs) {

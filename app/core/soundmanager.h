@@ -65,8 +65,8 @@ class SoundManager {
   engine::SoundHandle preload(const std::string& id, const std::string& file,
                               engine::Dir dir = engine::Dir::Resource, bool keep = false);
   // As preload, but the file decodes later: one a frame from the frame after
-  // the next one (so that the first screen shows first), or at once when
-  // its id is asked for.
+  // the next drawn one (so that the first screen shows first), or at once
+  // when its id is asked for.
   void preloadSoon(const std::string& id, const std::string& file, engine::Dir dir = engine::Dir::Resource,
                    bool keep = false);
   engine::SoundHandle getHandlerById(const std::string& id) const;
@@ -145,7 +145,7 @@ class SoundManager {
   std::map<std::string, Pending> pending_;
   void loadPending(std::string id);  // by value: callers pass a key of pending_
   void scheduleLoad(double delayMs);
-  bool loadScheduled_ = false;
+  bool loadScheduled_ = false, waitingForFrame_ = false;
 
   // Callbacks of plays still pending are dropped once the manager is gone.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -8,6 +8,7 @@
 #include "core/libs/navigationbuttons/backbutton.h"
 #include "core/scenechange.h"
 #include "core/soundmanager.h"
+#include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/timers.h"
@@ -36,12 +37,18 @@ void WbwSplash::show(engine::SceneEvent& e) {
     return;
   }
   if (e.phase != "did" || !layer_) return;
-  // Decoded once the screen has faded in, so that it shows first.
-  if (engine::Audio* audio = engine::rt().audio()) {
-    if (!jingle_) jingle_ = audio->loadSound(kJingle);
-    if (jingle_) audio->play(jingle_);
-  }
   engine::Timers& timers = engine::rt().timers();
+  // Decoded a frame later: on the first screen this phase may come in the
+  // first frame, before it is drawn.
+  timers.performWithDelay(
+      engine::kFrameMs,
+      [this](const engine::TimerEvent&) {
+        engine::Audio* audio = engine::rt().audio();
+        if (!audio) return;
+        if (!jingle_) jingle_ = audio->loadSound(kJingle);
+        if (jingle_) audio->play(jingle_);
+      },
+      1, lifetime());
   timers.performWithDelay(kSwapMs, [this](const engine::TimerEvent&) { swapPictures(); }, 1, lifetime());
   timers.performWithDelay(
       kLeaveMs,
