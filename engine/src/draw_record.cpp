@@ -184,7 +184,8 @@ bool RecordingCanvas::beginLayer(const Bounds& area) {
 void RecordingCanvas::maskLayer(const ImageSource& mask, const Point corners[4]) {
   if (capturing_) return target_.maskLayer(mask, corners);
   if (layers_.empty()) return;
-  DrawCommand& c = add(DrawCommand::Kind::MaskLayer, list_.commands[layers_.back()].rect);
+  const PixelRect layer = list_.commands[layers_.back()].rect;  // a copy: add() may move the list
+  DrawCommand& c = add(DrawCommand::Kind::MaskLayer, layer);
   c.mask = &mask;
   c.maskCoverage = target_.coverage(mask);
   keep(c.maskCoverage);
