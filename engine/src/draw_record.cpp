@@ -69,6 +69,8 @@ PixelRect coveringRect(const Bounds& b) {
 }
 
 void DrawList::clear() {
+  clipStack.clear();
+  layerStack.clear();
   commands.clear();
   vertices.clear();
   indices.clear();
@@ -91,7 +93,7 @@ bool DrawList::same(const DrawCommand& a, const DrawList& other, const DrawComma
 // --- Recording ---
 
 RecordingCanvas::RecordingCanvas(Canvas& target, DrawList& list, const PixelRect& root)
-    : target_(target), list_(list) {
+    : target_(target), list_(list), clips_(list.clipStack), layers_(list.layerStack) {
   list_.clear();
   list_.root = root;
   clips_.push_back({root, false});
@@ -238,7 +240,7 @@ void merge(std::vector<PixelRect>& rects) {
   };
   std::sort(rects.begin(), rects.end(),
             [](const PixelRect& a, const PixelRect& b) { return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0; });
-  std::vector<PixelRect> out;
+  static thread_local std::vector<PixelRect> out;  // reused: frames allocate nothing
   for (long long bound = kFreeGrowth;; bound *= 4) {
     out.clear();
     for (const PixelRect& r : rects) {
@@ -256,23 +258,26 @@ void merge(std::vector<PixelRect>& rects) {
 }
 
 // The commands that draw, in order: clips act through each command's own.
-std::vector<int> drawing(const DrawList& list) {
-  std::vector<int> out;
-  out.reserve(list.commands.size());
+void drawing(const DrawList& list, std::vector<int>& out) {
+  out.clear();
   for (size_t i = 0; i < list.commands.size(); ++i) {
     const DrawCommand& c = list.commands[i];
     if (c.hidden || c.kind == DrawCommand::Kind::PushClip || c.kind == DrawCommand::Kind::PopClip) continue;
     out.push_back(static_cast<int>(i));
   }
-  return out;
 }
 
 }  // namespace
 
-std::vector<PixelRect> changedRects(const DrawList& before, const DrawList& after) {
-  if (!(before.root == after.root)) return {after.root};
-  const std::vector<int> a = drawing(before), b = drawing(after);
-  std::vector<PixelRect> rects;
+void changedRects(const DrawList& before, const DrawList& after, std::vector<PixelRect>& rects) {
+  rects.clear();
+  if (!(before.root == after.root)) {
+    rects.push_back(after.root);
+    return;
+  }
+  static thread_local std::vector<int> a, b;  // reused: frames allocate nothing
+  drawing(before, a);
+  drawing(after, b);
   auto changed = [&](const DrawCommand& c) {
     if (!c.rect.empty()) rects.push_back(c.rect);
   };
@@ -307,8 +312,7 @@ std::vector<PixelRect> changedRects(const DrawList& before, const DrawList& afte
   merge(rects);
   long long total = 0;
   for (const PixelRect& r : rects) total += r.area();
-  if (total > kFullRedrawShare * static_cast<double>(after.root.area())) return {after.root};
-  return rects;
+  if (total > kFullRedrawShare * static_cast<double>(after.root.area())) rects.assign(1, after.root);
 }
 
 void replay(const DrawList& list, Canvas& target, const PixelRect& area) {
@@ -349,7 +353,8 @@ void replay(const DrawList& list, Canvas& target, const PixelRect& area) {
 int dropHidden(DrawList& list) {
   using Kind = DrawCommand::Kind;
   // The opaque rectangles drawn after the command at hand, at the top level.
-  std::vector<PixelRect> covers;
+  static thread_local std::vector<PixelRect> covers;  // reused: frames allocate nothing
+  covers.clear();
   int dropped = 0;
   auto covered = [&](const PixelRect& r) {
     for (const PixelRect& c : covers)

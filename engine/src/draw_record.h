@@ -56,6 +56,13 @@ struct DrawList {
   // The textures the commands name, kept so that none is freed and another
   // made at its address while the list may still be compared.
   std::vector<std::shared_ptr<Texture>> keep;
+  // The recorder's stacks, kept with the list so that frames reuse them.
+  struct ClipLevel {
+    PixelRect rect;
+    bool layer = false;  // opened by a layer, closed only by its end
+  };
+  std::vector<ClipLevel> clipStack;
+  std::vector<int> layerStack;  // open BeginLayer commands
   void clear();
   bool same(const DrawCommand& a, const DrawList& other, const DrawCommand& b) const;
 };
@@ -84,19 +91,15 @@ class RecordingCanvas : public Canvas {
   void keep(Texture* tex);
   Canvas& target_;
   DrawList& list_;
-  struct ClipLevel {
-    PixelRect rect;
-    bool layer = false;  // opened by a layer, closed only by its end
-  };
-  std::vector<ClipLevel> clips_;
-  std::vector<int> layers_;       // open BeginLayer commands
+  std::vector<DrawList::ClipLevel>& clips_;
+  std::vector<int>& layers_;
   int capturing_ = 0;
 };
 
 // The rectangles whose pixels differ between a frame drawn from `before`
-// and one drawn from `after` (few, merged); the root when nearly everything
-// changed or the lists cannot be compared.
-std::vector<PixelRect> changedRects(const DrawList& before, const DrawList& after);
+// and one drawn from `after` (few, merged), into `out`; the root when
+// nearly everything changed or the lists cannot be compared.
+void changedRects(const DrawList& before, const DrawList& after, std::vector<PixelRect>& out);
 
 // Draws the list's commands that reach `area`, clipped to it.
 void replay(const DrawList& list, Canvas& target, const PixelRect& area);

@@ -146,7 +146,9 @@ void SdlPlatform::render(Runtime& runtime) {
   }
   dropHidden(list);
   const bool full = !rendered_ || !partial_;
-  const std::vector<PixelRect> rects = full ? std::vector<PixelRect>{root} : changedRects(lists_[last_], list);
+  std::vector<PixelRect>& rects = rects_;
+  if (full) rects.assign(1, root);
+  else changedRects(lists_[last_], list, rects);
   last_ ^= 1;
 
   SDL_SetRenderTarget(renderer_, target_);

@@ -54,6 +54,7 @@ class SdlPlatform : public Platform {
   bool headless_ = false, openGL_ = false, rendered_ = false;
   // The last frame's drawing, and the one being made from it.
   DrawList lists_[2];
+  std::vector<PixelRect> rects_;  // to draw again this frame
   int last_ = 0;
   bool partial_ = true, exposed_ = false;
   // The window's back buffer holds the last frame presented (software GL).
