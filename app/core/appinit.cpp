@@ -81,7 +81,7 @@ void appInit(const AppInitOptions& options) {
 
   gSoundManager = std::make_unique<SoundManager>();
   gSoundManager->init();
-  for (const PreloadedSound& s : kPreloadedSounds) gSoundManager->preload(s.id, s.file, engine::Dir::Resource, true);
+  for (const PreloadedSound& s : kPreloadedSounds) gSoundManager->preloadSoon(s.id, s.file, engine::Dir::Resource, true);
 
   gProgressManager = std::make_unique<ProgressManager>();
   gProgressManager->load();

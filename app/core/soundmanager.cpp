@@ -2,8 +2,11 @@
 
 #include "core/config.h"
 #include "core/globals.h"
+#include "engine/clock.h"
+#include "engine/lifetime.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/timers.h"
 
 namespace app {
 
@@ -45,6 +48,7 @@ void SoundManager::init() {
 
 engine::SoundHandle SoundManager::preload(const std::string& id, const std::string& file, engine::Dir dir,
                                           bool keep) {
+  pending_.erase(id);
   engine::Audio* a = mixer();
   if (!a) return nullptr;
   engine::SoundHandle sound = a->loadSound(engine::rt().files().pathFor(file, dir));
@@ -60,7 +64,55 @@ engine::SoundHandle SoundManager::preload(const std::string& id, const std::stri
   return sound;
 }
 
+void SoundManager::preloadSoon(const std::string& id, const std::string& file, engine::Dir dir, bool keep) {
+  if (!mixer()) return;
+  pending_[id] = {file, dir, keep};
+  if (keep) pUnDisposableHandlers[id] = true;
+  if (waitingForFrame_ || loadScheduled_) return;
+  // The first frame may come late on the clock (and run every timer due by
+  // then) before it is drawn: the wait starts from it, not from now.
+  waitingForFrame_ = true;
+  auto listener = std::make_shared<engine::ListenerId>(0);
+  std::weak_ptr<int> alive = alive_;
+  *listener = engine::rt().addEventListener(
+      "enterFrame",
+      [this, alive, listener](engine::Event&) {
+        engine::rt().removeEventListener(*listener);
+        if (alive.expired()) return false;
+        waitingForFrame_ = false;
+        scheduleLoad(engine::kFrameMs);
+        return false;
+      },
+      engine::Lifetime(alive_));
+}
+
+void SoundManager::scheduleLoad(double delayMs) {
+  if (loadScheduled_ || pending_.empty()) return;
+  loadScheduled_ = true;
+  std::weak_ptr<int> alive = alive_;
+  engine::rt().timers().performWithDelay(
+      delayMs,
+      [this, alive](const engine::TimerEvent&) {
+        if (alive.expired()) return;
+        loadScheduled_ = false;
+        if (!pending_.empty()) loadPending(pending_.begin()->first);
+        scheduleLoad(engine::kFrameMs);
+      },
+      1, engine::Lifetime(alive_));
+}
+
+void SoundManager::loadPending(std::string id) {
+  auto it = pending_.find(id);
+  if (it == pending_.end()) return;
+  const Pending p = it->second;
+  pending_.erase(it);
+  preload(id, p.file, p.dir, p.keep);
+}
+
 engine::SoundHandle SoundManager::getHandlerById(const std::string& id) const {
+  // A sound still waiting to decode is wanted now. The wait is invisible
+  // to callers, so the manager stays const to them.
+  if (pending_.count(id)) const_cast<SoundManager*>(this)->loadPending(id);
   auto it = pHandlers.find(id);
   return it == pHandlers.end() ? nullptr : it->second;
 }

@@ -64,6 +64,11 @@ class SoundManager {
   // let go: its data is released once nothing plays or holds it any more.
   engine::SoundHandle preload(const std::string& id, const std::string& file,
                               engine::Dir dir = engine::Dir::Resource, bool keep = false);
+  // As preload, but the file decodes later: one a frame from the frame after
+  // the next drawn one (so that the first screen shows first), or at once
+  // when its id is asked for.
+  void preloadSoon(const std::string& id, const std::string& file, engine::Dir dir = engine::Dir::Resource,
+                   bool keep = false);
   engine::SoundHandle getHandlerById(const std::string& id) const;
 
   // An effect by id, else by file path in the resource directory. loops: 0
@@ -131,6 +136,16 @@ class SoundManager {
   void nextVoiceInSequence();
   // Plays on the voice channel and gives the play a new handle.
   void playVoice(const engine::SoundHandle& sound, engine::PlayOptions options);
+
+  struct Pending {
+    std::string file;
+    engine::Dir dir;
+    bool keep;
+  };
+  std::map<std::string, Pending> pending_;
+  void loadPending(std::string id);  // by value: callers pass a key of pending_
+  void scheduleLoad(double delayMs);
+  bool loadScheduled_ = false, waitingForFrame_ = false;
 
   // Callbacks of plays still pending are dropped once the manager is gone.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -8,6 +8,7 @@
 #include "core/libs/navigationbuttons/backbutton.h"
 #include "core/scenechange.h"
 #include "core/soundmanager.h"
+#include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/timers.h"
@@ -26,7 +27,6 @@ void WbwSplash::create(engine::SceneEvent&) {
     return;
   }
   layer_ = std::move(layer);
-  if (engine::Audio* audio = engine::rt().audio()) jingle_ = audio->loadSound(kJingle);
   if (gBackButton && gBackButton->pDisplayGroup) gBackButton->pDisplayGroup->isVisible = false;
   view()->insert(group->shared_from_this());
 }
@@ -37,10 +37,18 @@ void WbwSplash::show(engine::SceneEvent& e) {
     return;
   }
   if (e.phase != "did" || !layer_) return;
-  if (jingle_) {
-    if (engine::Audio* audio = engine::rt().audio()) audio->play(jingle_);
-  }
   engine::Timers& timers = engine::rt().timers();
+  // Decoded a frame later: on the first screen this phase may come in the
+  // first frame, before it is drawn.
+  timers.performWithDelay(
+      engine::kFrameMs,
+      [this](const engine::TimerEvent&) {
+        engine::Audio* audio = engine::rt().audio();
+        if (!audio) return;
+        if (!jingle_) jingle_ = audio->loadSound(kJingle);
+        if (jingle_) audio->play(jingle_);
+      },
+      1, lifetime());
   timers.performWithDelay(kSwapMs, [this](const engine::TimerEvent&) { swapPictures(); }, 1, lifetime());
   timers.performWithDelay(
       kLeaveMs,

@@ -61,6 +61,7 @@ bool Image::setProperty(std::string_view prop, float v) {
 const ImageSource* Image::pixelated(int columns, int rows) const {
   if (pixelated_ && pixelColumns_ == columns && pixelRows_ == rows) return pixelated_.get();
   const ImageSource& src = *source_;
+  src.pixelData();
   if (src.pixels.size() < static_cast<size_t>(src.width) * src.height * 4) return &src;  // nothing to average
   auto out = std::make_shared<ImageSource>();
   out->path = src.path + " (pixelated)";
@@ -110,11 +111,11 @@ const ImageSource* Image::maskedSource() const {
   // Folded at the picture's own pixels: one shown larger than its pixels
   // would get a coarser mask edge than a layer gives.
   if (std::fabs(w_) > src.width + 0.5f || std::fabs(h_) > src.height + 0.5f) return nullptr;
-  if (count > kMaxFoldPixels || src.pixels.size() < count * 4 ||
-      m.pixels.size() < static_cast<size_t>(m.width) * m.height * 4)
-    return nullptr;
+  if (count > kMaxFoldPixels) return nullptr;
   MaskFold key{source_, mask_, {maskX, maskY, maskScaleX, maskScaleY, w_, h_, anchorX, anchorY}};
   if (masked_ && key == maskedFor_) return masked_.get();
+  if (src.pixelData().size() < count * 4 || m.pixelData().size() < static_cast<size_t>(m.width) * m.height * 4)
+    return nullptr;
 
   auto out = std::make_shared<ImageSource>();
   out->path = src.path + " (masked)";

@@ -31,6 +31,7 @@ bool DisplayObject::setMask(const std::string& path) {
 
 void DisplayObject::setMask(std::shared_ptr<const ImageSource> mask) {
   mask_ = std::move(mask);
+  if (mask_) mask_->keepPixels = true;  // touches and the fold read them
   if (hasRuntime()) rt().markDirty();
 }
 

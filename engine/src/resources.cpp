@@ -26,7 +26,10 @@ void ensureImageCodecs() {
 
 struct Resources::Impl {
   explicit Impl(const std::string& dir) : fonts(dir) {}
-  std::unordered_map<std::string, std::shared_ptr<ImageSource>> images;
+  // Pictures live while something shows or holds them; the ones that do not
+  // load stay, so that each is logged once.
+  std::unordered_map<std::string, std::weak_ptr<ImageSource>> images;
+  std::unordered_map<std::string, std::shared_ptr<ImageSource>> missing;
   FontCache fonts;
 };
 
@@ -42,15 +45,24 @@ std::string Resources::resolve(const std::string& path) const {
 
 std::shared_ptr<const ImageSource> Resources::image(const std::string& path) {
   const std::string full = resolve(path);
-  if (auto it = impl_->images.find(full); it != impl_->images.end()) return it->second;
+  if (auto it = impl_->missing.find(full); it != impl_->missing.end()) return it->second;
+  if (auto it = impl_->images.find(full); it != impl_->images.end())
+    if (auto held = it->second.lock()) return held;
   auto src = std::make_shared<ImageSource>();
   src->path = full;
   if (!loadImageFile(full, src->width, src->height, src->pixels)) {
     src->width = src->height = 0;
     src->pixels.clear();
     log("[Resources] - Error: cannot load image: " + full);
+    impl_->images.erase(full);
+    impl_->missing.emplace(full, src);
+    return src;
   }
-  impl_->images.emplace(full, src);
+  src->reloadable = true;
+  // Entries of pictures let go are swept now and then, so the map stays small.
+  if (impl_->images.size() > 64 && impl_->images.size() % 64 == 0)
+    std::erase_if(impl_->images, [](const auto& e) { return e.second.expired(); });
+  impl_->images[full] = src;
   return src;
 }
 
@@ -63,11 +75,38 @@ std::string Resources::fontFile(const std::string& font) { return impl_->fonts.f
 
 void Resources::clear() {
   impl_->images.clear();
+  impl_->missing.clear();
   impl_->fonts.clear();
+}
+
+bool ImageSource::ensurePixels() const {
+  const size_t size = static_cast<size_t>(width) * height * 4;
+  if (pixels.size() >= size) return valid();
+  if (!reloadable || !valid()) return false;
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  if (!loadImageFile(path, w, h, rgba) || w != width || h != height) {
+    log("[Resources] - Error: cannot decode image again: " + path);
+    return false;
+  }
+  pixels = std::move(rgba);
+  return true;
+}
+
+const std::vector<std::uint8_t>& ImageSource::pixelData() const {
+  keepPixels = true;
+  ensurePixels();
+  return pixels;
+}
+
+void ImageSource::releasePixels() const {
+  if (!reloadable || keepPixels) return;
+  std::vector<std::uint8_t>().swap(pixels);
 }
 
 float ImageSource::coverage(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  if (pixels.empty()) pixelData();
   const size_t i = (static_cast<size_t>(y) * width + x) * 4;
   if (i + 3 >= pixels.size()) return 0;
   const std::uint8_t* p = &pixels[i];

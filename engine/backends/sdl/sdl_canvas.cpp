@@ -55,18 +55,22 @@ Texture* SdlCanvas::cached(std::shared_ptr<Texture>& slot, const std::uint8_t* r
                            const std::string& what, bool nearest, bool premultiply) {
   if (auto* t = dynamic_cast<SdlTexture*>(slot.get()); t && t->link() == link_.get()) return t->sdl() ? t : nullptr;
   SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  bool opaque = premultiply;
   if (tex) {
     const std::uint8_t* data = rgba;
     if (premultiplied_ && premultiply) {
       upload_.resize(static_cast<size_t>(w) * h * 4);
       for (size_t i = 0; i < upload_.size(); i += 4) {
         const unsigned a = rgba[i + 3];
+        opaque = opaque && a == 255;
         upload_[i] = static_cast<std::uint8_t>((rgba[i] * a + 127) / 255);
         upload_[i + 1] = static_cast<std::uint8_t>((rgba[i + 1] * a + 127) / 255);
         upload_[i + 2] = static_cast<std::uint8_t>((rgba[i + 2] * a + 127) / 255);
         upload_[i + 3] = static_cast<std::uint8_t>(a);
       }
       data = upload_.data();
+    } else if (premultiply) {
+      for (size_t i = 3; i < static_cast<size_t>(w) * h * 4 && opaque; i += 4) opaque = rgba[i] == 255;
     }
     if (SDL_UpdateTexture(tex, nullptr, data, w * 4) != 0) {
       SDL_DestroyTexture(tex);
@@ -78,16 +82,22 @@ Texture* SdlCanvas::cached(std::shared_ptr<Texture>& slot, const std::uint8_t* r
   // A failed upload is remembered (as an empty texture) so it is logged once.
   if (!tex) log("[Render] - Error: cannot upload texture for " + what + " (" + SDL_GetError() + ")");
   slot = std::make_shared<SdlTexture>(link_, tex, w, h);
+  slot->opaque = opaque;
   return tex ? slot.get() : nullptr;
 }
 
 Texture* SdlCanvas::texture(const ImageSource& source) {
-  if (!source.valid() || source.pixels.size() < static_cast<size_t>(source.width) * source.height * 4) return nullptr;
-  return cached(source.texture, source.pixels.data(), source.width, source.height, source.path, source.nearest);
+  if (auto* t = dynamic_cast<SdlTexture*>(source.texture.get()); t && t->link() == link_.get())
+    return t->sdl() ? t : nullptr;
+  if (!source.valid() || !source.ensurePixels()) return nullptr;
+  Texture* tex = cached(source.texture, source.pixels.data(), source.width, source.height, source.path, source.nearest);
+  // The texture holds the picture now; the pixels decode again if wanted.
+  if (tex) source.releasePixels();
+  return tex;
 }
 
 Texture* SdlCanvas::maskTexture(const ImageSource& mask) {
-  if (!mask.valid() || mask.pixels.size() < static_cast<size_t>(mask.width) * mask.height * 4) return nullptr;
+  if (!mask.valid() || mask.pixelData().size() < static_cast<size_t>(mask.width) * mask.height * 4) return nullptr;
   if (auto* t = dynamic_cast<SdlTexture*>(mask.maskTexture.get()); t && t->link() == link_.get())
     return t->sdl() ? t : nullptr;
   // White at the coverage's opacity, already premultiplied.
@@ -243,10 +253,16 @@ bool SdlCanvas::beginLayer(const Bounds& area) {
   Surface& surface = surfaces_[level.surface];
   surface.inUse = true;
   SDL_SetRenderTarget(renderer_, surface.texture);
-  // A clear of the whole surface is much cheaper on software GL than a
-  // fill of the area (it ignores the clip).
+  // Only the area is read back. A clear of the whole surface costs less per
+  // pixel on software GL than a fill (it ignores the clip), so a large area
+  // is cleared and a small one (a part of a frame drawn again) filled.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
+  if (static_cast<long long>(level.area.w) * level.area.h * 4 > static_cast<long long>(w) * h) {
+    SDL_RenderClear(renderer_);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &level.area);
+  }
   SDL_RenderSetClipRect(renderer_, &level.area);
   levels_.push_back(level);
   return true;

@@ -50,6 +50,7 @@ class SdlCanvas : public Canvas {
   void pushClip(const Bounds& pixels) override;
   void popClip() override;
   // Layers need the custom blend modes; captures work either way.
+  bool hasLayers() const override { return premultiplied_ && SDL_RenderTargetSupported(renderer_); }
   bool beginLayer(const Bounds& area) override;
   void maskLayer(const ImageSource& mask, const Point corners[4]) override;
   void endLayer(float alpha, BlendMode blend) override;

@@ -24,6 +24,19 @@ std::string keyName(SDL_Keycode sym) {
   return name;
 }
 
+// Mesa's software rasterizers keep the window's back buffer from frame to
+// frame (their swap copies it out to the window), so a frame needs to copy
+// there only what changed. Other drivers may hand back any buffer.
+bool keepsBackBuffer() {
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const auto* name = getString ? reinterpret_cast<const char*>(getString(0x1F01)) : nullptr;  // GL_RENDERER
+  if (!name) return false;
+  const std::string r = name;
+  return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+         r.find("Software Rasterizer") != std::string::npos;
+}
+
 }  // namespace
 
 std::unique_ptr<Platform> Platform::create(const PlatformOptions& options) { return SdlPlatform::open(options); }
@@ -58,6 +71,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const PlatformOptions& o) {
   p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (p->renderer_) {
     p->openGL_ = true;
+    p->keepsBackBuffer_ = !o.headless && keepsBackBuffer();
   } else {
     log(std::string("[Platform] - Error: no OpenGL renderer (") + SDL_GetError() + "), using the software renderer");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -99,6 +113,9 @@ bool SdlPlatform::ensureTarget() {
     return false;
   }
   SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+  // Copied one to one: smoothing would change nothing and costs the most
+  // per pixel on software GL.
+  SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
   targetW_ = width_;
   targetH_ = height_;
   rendered_ = false;
@@ -116,30 +133,59 @@ void SdlPlatform::render(Runtime& runtime) {
   }
   if (!ensureTarget()) return;
 
+  // Nothing outside the content area: the letterbox bars stay black.
+  const ContentArea& c = runtime.content();
+  const PixelRect root = PixelRect{static_cast<int>(std::floor(c.offsetX)), static_cast<int>(std::floor(c.offsetY)),
+                                   static_cast<int>(std::ceil(c.offsetX + c.width * c.scale)),
+                                   static_cast<int>(std::ceil(c.offsetY + c.height * c.scale))}
+                             .intersect({0, 0, targetW_, targetH_});
+  DrawList& list = lists_[last_ ^ 1];
+  {
+    RecordingCanvas recorder(*canvas_, list, root);
+    runtime.draw(recorder);
+  }
+  dropHidden(list);
+  const bool full = !rendered_ || !partial_;
+  std::vector<PixelRect>& rects = rects_;
+  if (full) rects.assign(1, root);
+  else changedRects(lists_[last_], list, rects);
+  last_ ^= 1;
+
   SDL_SetRenderTarget(renderer_, target_);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  // Nothing outside the content area: the letterbox bars stay black.
-  const ContentArea& c = runtime.content();
-  const int x0 = static_cast<int>(std::floor(c.offsetX)), y0 = static_cast<int>(std::floor(c.offsetY));
-  const int x1 = static_cast<int>(std::ceil(c.offsetX + c.width * c.scale));
-  const int y1 = static_cast<int>(std::ceil(c.offsetY + c.height * c.scale));
-  const SDL_Rect clip{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
-  SDL_RenderSetClipRect(renderer_, &clip);
+  if (full) SDL_RenderClear(renderer_);
   canvas_->resetStats();
-  runtime.draw(*canvas_);
+  redrawn_ = 0;
+  for (const PixelRect& r : rects) {
+    if (!full) {
+      const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderFillRect(renderer_, &area);
+    }
+    replay(list, *canvas_, r);
+    redrawn_ += r.area();
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
 
   SDL_SetRenderTarget(renderer_, nullptr);
-  if (!headless_) {
+  if (!headless_ && (!rects.empty() || exposed_)) {
     // Headless, nobody sees the window: the frame stays in its target, where
-    // screenshots read it, and a full-screen copy per frame is saved.
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    // screenshots read it, and a full-screen copy per frame is saved. The
+    // copy covers the whole window, so it needs no clear first.
+    if (keepsBackBuffer_ && presented_ && !full && !exposed_) {
+      for (const PixelRect& r : rects) {
+        const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_RenderCopy(renderer_, target_, &area, &area);
+      }
+    } else {
+      SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    }
     SDL_RenderPresent(renderer_);
+    presented_ = true;
+    exposed_ = false;
   }
   rendered_ = true;
 }
@@ -260,6 +306,7 @@ void SdlPlatform::handleEvent(const SDL_Event& e, Runtime& runtime) {
         updateSize();
         runtime.setWindowSize(width_, height_);
       } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        exposed_ = true;
         runtime.markDirty();
       }
       break;

@@ -10,6 +10,7 @@
 
 #include "engine/geometry.h"
 #include "engine/platform.h"
+#include "draw_record.h"
 #include "sdl/sdl_canvas.h"
 
 namespace engine {
@@ -24,6 +25,8 @@ class SdlPlatform : public Platform {
   int height() const override { return height_; }
   Canvas& canvas() override { return *canvas_; }
   void render(Runtime& runtime) override;
+  void setPartialRedraw(bool on) override { partial_ = on; }
+  long long lastRedrawnPixels() const override { return redrawn_; }
   bool saveScreenshot(const std::string& path) override;
   bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
   bool pollEvents(Runtime& runtime) override;
@@ -49,6 +52,14 @@ class SdlPlatform : public Platform {
   std::unique_ptr<SdlCanvas> canvas_;
   int width_ = 0, height_ = 0;  // output pixels
   bool headless_ = false, openGL_ = false, rendered_ = false;
+  // The last frame's drawing, and the one being made from it.
+  DrawList lists_[2];
+  std::vector<PixelRect> rects_;  // to draw again this frame
+  int last_ = 0;
+  bool partial_ = true, exposed_ = false;
+  // The window's back buffer holds the last frame presented (software GL).
+  bool keepsBackBuffer_ = false, presented_ = false;
+  long long redrawn_ = 0;
   bool mouseDown_ = false;
   bool left_ = false, right_ = false, up_ = false, down_ = false;
   static constexpr int kMaxFingers = 10;

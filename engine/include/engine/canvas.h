@@ -19,11 +19,12 @@ struct Vertex {
 };
 
 // A backend texture. Sources keep one, made on first draw.
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
  public:
   virtual ~Texture() = default;
   virtual int width() const = 0;
   virtual int height() const = 0;
+  bool opaque = false;  // every pixel fully opaque: it hides what it covers
 };
 
 class Canvas {
@@ -41,6 +42,8 @@ class Canvas {
   virtual void pushClip(const Bounds& pixels) {}
   virtual void popClip() {}
 
+  // Whether beginLayer can succeed.
+  virtual bool hasLayers() const { return false; }
   // Offscreen layers, for masks and isolated groups. A backend without them
   // returns false from beginLayer and the object is drawn straight (unmasked).
   // Layers nest; each covers `area` (target pixels, clipped to the target)

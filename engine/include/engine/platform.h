@@ -26,8 +26,13 @@ class Platform {
   virtual int width() const = 0;  // pixels
   virtual int height() const = 0;
   virtual Canvas& canvas() = 0;
-  // Clears, draws the runtime's stage, presents.
+  // Draws the runtime's stage and presents: only the areas whose drawing
+  // changed since the last frame, unless partial redraws are off.
   virtual void render(Runtime& runtime) = 0;
+  // On by default; off, every frame is drawn whole (tests compare the two).
+  virtual void setPartialRedraw(bool on) {}
+  // Pixels the last render drew again.
+  virtual long long lastRedrawnPixels() const { return 0; }
   // Saves the last rendered frame as PNG.
   virtual bool saveScreenshot(const std::string& path) = 0;
   // The last rendered frame as RGBA8 rows, top first; false before the first

@@ -14,13 +14,26 @@ class Texture;
 struct ImageSource {
   std::string path;
   int width = 0, height = 0;  // 0 when the file is missing or does not decode
-  // RGBA8 pixels, kept for masks and hit tests; may be released after upload.
-  std::vector<std::uint8_t> pixels;
+  // RGBA8 pixels, rows top first. A picture that can be decoded again lets
+  // them go once its texture exists, unless kept: read them through
+  // pixelData().
+  mutable std::vector<std::uint8_t> pixels;
   mutable std::shared_ptr<Texture> texture;  // set by the canvas on first draw
   // Its luminance as coverage, made by the canvas when it serves as a mask.
   mutable std::shared_ptr<Texture> maskTexture;
   bool nearest = false;  // sampled without smoothing (block pictures)
+  // Whether `path` decodes to these pixels again (pictures of the cache).
+  bool reloadable = false;
+  // Kept in memory: what masks, masked hit tests and outlines read.
+  mutable bool keepPixels = false;
   bool valid() const { return width > 0 && height > 0; }
+  // The pixels, decoded again from the file when they were let go (logged
+  // and empty when that fails); from then on they are kept.
+  const std::vector<std::uint8_t>& pixelData() const;
+  // Decodes them again if they were let go, without keeping them.
+  bool ensurePixels() const;
+  // Lets them go when they can be decoded again and are not kept.
+  void releasePixels() const;
   // Luminance times alpha (0..1) of the pixel at (x, y); 0 outside or
   // without pixels.
   float coverage(int x, int y) const;

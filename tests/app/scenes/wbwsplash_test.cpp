@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "core/booksystem/scenelayer.h"
+#include "engine/clock.h"
 #include "scenes/licensesplash.h"
 #include "scenes/parentalgate.h"
 #include "startscreens_fixture.h"
@@ -29,6 +30,8 @@ TEST_F(WbwSplashTest, SwapsThePictureAtOneAndAHalfSecondsAndLeavesAtThreeAndAHal
   start("scenes.wbwsplash");  // appeared at 300 ms
   EXPECT_EQ(currentName(), "scenes.wbwsplash");
   EXPECT_FALSE(backButtonVisible());
+  EXPECT_TRUE(played("wobblewick").empty()) << "decoded after the first frame";
+  advance(engine::kFrameMs);
   EXPECT_EQ(played("wobblewick"), (std::vector<std::string>{"Play wobblewick@5"})) << "once, on a free channel";
   EXPECT_TRUE(shown("dragon1"));
   EXPECT_FALSE(shown("dragon2"));
@@ -45,7 +48,7 @@ TEST_F(WbwSplashTest, SwapsThePictureAtOneAndAHalfSecondsAndLeavesAtThreeAndAHal
       {3550, true, "scenes.licensesplash"},  // fading over
       {3850, true, "scenes.licensesplash"},
   };
-  double at = 0;
+  double at = engine::kFrameMs;
   for (const Step& s : steps) {
     SCOPED_TRACE(s.atMs);
     advance(s.atMs - at);
