@@ -10,6 +10,7 @@ namespace app {
 namespace {
 
 constexpr const char* kTag = "[Album]";
+constexpr double kMaxPage = 10000;
 
 void logError(const std::string& message) { engine::log(std::string(kTag) + " - Error: " + message); }
 
@@ -32,7 +33,8 @@ AlbumCatalogue AlbumCatalogue::load(const std::string& path) {
     AlbumSticker s;
     s.id = item->attrOr("id", "");
     const std::optional<double> page = item->number("page");
-    if (s.id.empty() || !page || *page < 1 || std::floor(*page) != *page) {
+    // A page number must also fit the int it is kept in.
+    if (s.id.empty() || !page || *page < 1 || *page > kMaxPage || std::floor(*page) != *page) {
       logError("Sticker without an id or a page: " + s.id);
       continue;
     }

@@ -1,6 +1,7 @@
 #include "specialgames/mazes/mazewalls.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace app::mazes {
@@ -28,7 +29,9 @@ WallsRead readWalls(const nlohmann::json& json) {
     bool ok = record.is_object();
     for (int m = 0; ok && m < 5; ++m) {
       auto it = record.find(kMembers[m]);
-      ok = it != record.end() && it->is_number() && std::isfinite(it->get<double>());
+      // Beyond a float's range a number would turn infinite when kept.
+      ok = it != record.end() && it->is_number() && std::isfinite(it->get<double>()) &&
+           std::fabs(it->get<double>()) <= std::numeric_limits<float>::max();
       if (ok) values[m] = it->get<float>();
     }
     if (!ok) {

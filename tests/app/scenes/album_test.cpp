@@ -374,6 +374,7 @@ TEST_F(AlbumTest, TheCatalogueTakesLoneItemsAndLogsBadEntries) {
     <item id="b" page="1" width="80" height="80" left="30" top="40">b.png</item>
     <item id="c" page="1">c.png</item>
     <item page="1">nameless.png</item>
+    <item id="huge" page="4e35">huge.png</item>
     <item id="far" page="5">far.png</item>
     <bases><item width="1183" height="695" left="666" top="480">pages/p1.png</item></bases>
   </stickers>)";
@@ -392,7 +393,7 @@ TEST_F(AlbumTest, TheCatalogueTakesLoneItemsAndLogsBadEntries) {
   EXPECT_TRUE(catalogue.pages[2].empty()) << "page 5 lies beyond the three pages in use";
   ASSERT_EQ(catalogue.bases.size(), 1u);
   EXPECT_EQ(catalogue.bases[0].file, "pages/p1.png");
-  EXPECT_EQ(countLogs("[Album] - Error: Sticker without an id"), 1);
+  EXPECT_EQ(countLogs("[Album] - Error: Sticker without an id"), 2);
   EXPECT_EQ(countLogs("[Album] - Error: Sticker page beyond"), 1);
   EXPECT_EQ(countLogs("[Album] - Error: Fewer page backgrounds"), 1);
 

@@ -32,6 +32,7 @@ TEST(MazeWalls, BadRecordsAreLeftOutAndNamed) {
     {"x": "0", "y": 0, "width": 100, "height": 10, "rotation": 0},
     {"x": 0, "y": 0, "width": 100, "height": 0.1, "rotation": 0},
     {"x": 0, "y": 0, "width": 0, "height": 10, "rotation": 0},
+    {"x": 1e300, "y": 0, "width": 100, "height": 10, "rotation": 0},
     7,
     {"x": 1, "y": 2, "width": 3, "height": 4, "rotation": 5}
   ])");
@@ -39,7 +40,7 @@ TEST(MazeWalls, BadRecordsAreLeftOutAndNamed) {
   EXPECT_TRUE(read.decoded);
   ASSERT_EQ(read.walls.size(), 2u);
   EXPECT_EQ(read.walls[1].rotation, 5);
-  ASSERT_EQ(read.problems.size(), 5u);
+  ASSERT_EQ(read.problems.size(), 6u);
   EXPECT_NE(read.problems[0].find("wall 2"), std::string::npos);
   EXPECT_FALSE(readWalls(nlohmann::json::object()).decoded);
   const WallsRead empty = readWalls(nlohmann::json::array());
