@@ -14,8 +14,10 @@ namespace cw = app::crosswords;
 
 namespace {
 
-// Requests past these are as good as the last: boards are read by number.
-constexpr int kLevels = 4, kBoards = 4;
+// Numbers 0 (none) to 2 reach every path of the reader. A board that cannot
+// hold its words takes every placement attempt: four of them stay well
+// inside the time one input may take.
+constexpr int kLevels = 2, kBoards = 2;
 
 void check(const cw::BoardSpec& spec, const cw::Board& board) {
   if (board.rows != spec.rows || board.columns != spec.columns ||
