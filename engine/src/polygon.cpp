@@ -1,6 +1,8 @@
 #include <cmath>
+#include <string>
 
 #include "engine/display.h"
+#include "engine/log.h"
 #include "engine/outline.h"
 
 namespace engine {
@@ -14,9 +16,15 @@ bool inTriangle(Point p, Point a, Point b, Point c) {
   return !(neg && pos);
 }
 
+// Corner visits and corner-in-ear tests one triangulation may make: enough
+// for any outline drawn by hand, far below a second. Past it (thousands of
+// corners in a spiral) the rest is fanned.
+constexpr long long kTriangulationBudget = 1LL << 22;
+
 }  // namespace
 
-// Ear clipping; bounded so that self-intersecting input still ends.
+// Ear clipping; bounded so that self-intersecting input still ends, and so
+// that no outline takes seconds.
 std::vector<int> triangulate(const std::vector<Point>& pts) {
   std::vector<int> out;
   int n = static_cast<int>(pts.size());
@@ -28,11 +36,15 @@ std::vector<int> triangulate(const std::vector<Point>& pts) {
     area += a.x * b.y - b.x * a.y;
   }
   for (int i = 0; i < n; ++i) idx[i] = area > 0 ? i : n - 1 - i;
-  int guard = n * n + 10;
-  while (idx.size() > 3 && guard-- > 0) {
+  long long work = 0;
+  auto fanTheRest = [&] {
+    for (size_t i = 1; i + 1 < idx.size(); ++i) out.insert(out.end(), {idx[0], idx[i], idx[i + 1]});
+  };
+  while (idx.size() > 3) {
     int m = static_cast<int>(idx.size());
     bool clipped = false;
-    for (int i = 0; i < m; ++i) {
+    for (int i = 0; i < m && work <= kTriangulationBudget; ++i) {
+      ++work;
       int i0 = idx[(i + m - 1) % m], i1 = idx[i], i2 = idx[(i + 1) % m];
       Point a = pts[i0], b = pts[i1], c = pts[i2];
       if (cross(a, b, c) <= 0) continue;  // reflex
@@ -40,6 +52,7 @@ std::vector<int> triangulate(const std::vector<Point>& pts) {
       for (int j = 0; j < m && ear; ++j) {
         int k = idx[j];
         if (k == i0 || k == i1 || k == i2) continue;
+        ++work;
         if (inTriangle(pts[k], a, b, c)) ear = false;
       }
       if (!ear) continue;
@@ -48,8 +61,12 @@ std::vector<int> triangulate(const std::vector<Point>& pts) {
       clipped = true;
       break;
     }
-    if (!clipped) {  // degenerate input: fan the rest
-      for (size_t i = 1; i + 1 < idx.size(); ++i) out.insert(out.end(), {idx[0], idx[i], idx[i + 1]});
+    if (!clipped) {
+      // Degenerate input, or the work ran out.
+      if (work > kTriangulationBudget)
+        log("[Display] - Error: a polygon of " + std::to_string(n) + " corners is too costly to cut into ears; " +
+            std::to_string(idx.size()) + " of them are fanned");
+      fanTheRest();
       return out;
     }
   }

@@ -128,6 +128,42 @@ TEST(Outline, TracesTheOuterLoopsOfOpaquePixels) {
   EXPECT_NEAR(area(square[0]), 64 * 64, 64 * 8);
 }
 
+// A strip wound along a spiral: a simple polygon whose only ears lie at
+// its ends, so that every ear search scans it all.
+std::vector<Point> spiralStrip(int steps) {
+  std::vector<Point> out;
+  for (int i = 0; i < steps; ++i) {
+    const float t = static_cast<float>(i) * 0.05f;
+    out.push_back({(10 + 5 * t) * std::cos(t), (10 + 5 * t) * std::sin(t)});
+  }
+  for (int i = steps - 1; i >= 0; --i) {
+    const float t = static_cast<float>(i) * 0.05f;
+    out.push_back({(13 + 5 * t) * std::cos(t), (13 + 5 * t) * std::sin(t)});
+  }
+  return out;
+}
+
+TEST(Outline, TriangulationWorkIsBoundedWhateverTheCorners) {
+  struct Case {
+    const char* what;
+    std::vector<Point> polygon;
+    int errors;
+  };
+  const Case cases[] = {
+      {"rocket", kRocket, 0},
+      {"a short spiral", spiralStrip(40), 0},
+      {"a spiral of thousands of corners: the rest fanned", spiralStrip(1400), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Logs logs;
+    const std::vector<int> triangles = triangulate(c.polygon);
+    EXPECT_EQ(triangles.size(), 3 * (c.polygon.size() - 2));
+    for (int i : triangles) ASSERT_TRUE(i >= 0 && i < static_cast<int>(c.polygon.size()));
+    EXPECT_EQ(logs.errors(), c.errors);
+  }
+}
+
 TEST(Outline, ConvexPiecesCoverThePolygonAndBox2DTakesEachAsItIs) {
   struct Case {
     const char* what;

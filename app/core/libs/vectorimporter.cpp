@@ -1,6 +1,7 @@
 #include "core/libs/vectorimporter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/files.h"
@@ -15,13 +16,21 @@ constexpr const char* kTag = "[Vector Importer] - ";
 
 using nlohmann::json;
 
+// Far past any drawing; what lies beyond would make the bounds and the
+// centring infinite.
+constexpr double kMaxNumber = 1e7;
+
+bool isUsableNumber(const json& v) {
+  return v.is_number() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) <= kMaxNumber;
+}
+
 // The numbers of an entry's value when it is a list of minCount to
-// maxCount numbers; nullopt otherwise.
+// maxCount usable numbers; nullopt otherwise.
 std::optional<std::vector<float>> numbers(const json& value, size_t minCount, size_t maxCount) {
   if (!value.is_array() || value.size() < minCount || value.size() > maxCount) return std::nullopt;
   std::vector<float> out;
   for (const json& v : value) {
-    if (!v.is_number()) return std::nullopt;
+    if (!isUsableNumber(v)) return std::nullopt;
     out.push_back(v.get<float>());
   }
   return out;
@@ -74,7 +83,7 @@ VectorShapeData readShape(const json& shape, int bezierSubdivisions, const std::
         addPoint(data.points, p[6], p[7]);
       } else if ((key == "fill" || key == "stroke") && !numbers(value, 3, 4)) {
         skip(key);
-      } else if ((key == "strokeWidth" || key == "opacity") && !value.is_number()) {
+      } else if ((key == "strokeWidth" || key == "opacity") && !isUsableNumber(value)) {
         skip(key);
       } else {
         data.properties[key] = value;

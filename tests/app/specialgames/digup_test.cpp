@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "app/specialgames/dig_fixture.h"
+#include "core/libs/xmlparser.h"
+#include "specialgames/paleontology/digscene.h"
 
 namespace app::testing {
 namespace {
@@ -217,6 +219,28 @@ TEST_F(DigData, BonesWithoutPatchesGoStraightToTheAssembly) {
   for (size_t i = 0; i < 2; ++i) dragBone(i, g->pPieces[i].pFinalX, g->pPieces[i].pFinalY);
   advance(1100);
   EXPECT_NE(overlay(), nullptr);
+}
+
+TEST_F(DigData, ANumberPastAFloatGivesItsDefaultAndALogLine) {
+  const auto doc = XmlParser().ParseXmlText(R"(<layer><pieces scale="1e39">
+      <piece file="b.png" width="-1e300" height="40" originalleft="400" originaltop="7e38" left="640" top="300">
+        <grounds><item width="1e39" height="10" left="400" top="700">g.png</item></grounds>
+      </piece></pieces></layer>)");
+  clearLogs();
+  const auto spec = paleontology::readScene(doc.get(), "dino/scene.xml");
+  ASSERT_TRUE(spec);
+  EXPECT_FLOAT_EQ(spec->piecesScale, 1);
+  ASSERT_EQ(spec->pieces.size(), 1u);
+  const paleontology::PieceSpec& p = spec->pieces[0];
+  EXPECT_FLOAT_EQ(p.width, 0);
+  EXPECT_FLOAT_EQ(p.height, 40);
+  EXPECT_FLOAT_EQ(p.originalTop, 0);
+  EXPECT_FLOAT_EQ(p.left, 640);
+  ASSERT_EQ(p.grounds.size(), 1u);
+  EXPECT_FLOAT_EQ(p.grounds[0].width, 0);
+  EXPECT_FLOAT_EQ(p.grounds[0].height, 10);
+  EXPECT_EQ(countLogs("dino/scene.xml: piece width is out of range"), 1);
+  EXPECT_EQ(countLogs("is out of range"), 4);
 }
 
 TEST_F(DigTest, ADinosaurOutsideOneToSixIsTheSixth) {

@@ -149,6 +149,12 @@ TEST_F(VectorImporterTest, BadFilesAndEntriesNeverReadPastTheirEnd) {
        1, true},
       {"a stroke of text", "[" + shape(R"({"line": [0, 0, 9, 9]}, {"stroke": ["red", 0, 0]})") + "]", 1, 2, 1, true},
       {"an opacity of text", "[" + shape(R"({"line": [0, 0, 9, 9]}, {"opacity": "half"})") + "]", 1, 2, 1, true},
+      {"a line past a float", "[" + shape(R"({"line": [0, 0, 1e39, 5]}, {"line": [0, 0, 9, 9]})") + "]", 1, 2, 1,
+       true},
+      {"a bezier past any drawing",
+       "[" + shape(R"({"bezier": [0, 0, -3e38, 1, 2, 2, 3, 3]}, {"line": [0, 0, 9, 9]})") + "]", 1, 2, 1, true},
+      {"a stroke width past a float", "[" + shape(R"({"line": [0, 0, 9, 9]}, {"strokeWidth": 1e300})") + "]", 1, 2, 1,
+       true},
       {"a shape that is no list, an entry that is no record", R"([7, [3, {"line": [0, 0, 9, 9]}]])", 1, 2, 2, true},
   };
   for (const Case& c : cases) {

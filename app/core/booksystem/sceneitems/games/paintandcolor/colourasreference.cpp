@@ -1,5 +1,7 @@
 #include "core/booksystem/sceneitems/games/paintandcolor/colourasreference.h"
 
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "core/booksystem/sceneitems/games/gamepieces.h"
@@ -21,9 +23,11 @@ constexpr const char* kTag = "[ColourAsReference]";
 
 void error(const std::string& text) { engine::log(std::string(kTag) + " - Error: " + text); }
 
-std::optional<int> numberAttr(const XmlElement& e, std::string_view name) {
-  const std::optional<double> n = e.number(name);
-  if (!n) return std::nullopt;
+// An area's colour number; one that is no whole number an int holds is
+// none (logged by the caller).
+std::optional<int> colourNumber(const XmlElement& e) {
+  const std::optional<double> n = e.number("color");
+  if (!n || *n != std::floor(*n) || std::fabs(*n) > std::numeric_limits<int>::max()) return std::nullopt;
   return static_cast<int>(*n);
 }
 
@@ -116,11 +120,18 @@ std::optional<Drawing> ColourAsReference::readDrawing(const std::string& drawing
   d.width = static_cast<float>(root->numberOr("width", 0));
   d.height = static_cast<float>(root->numberOr("height", 0));
   if (const XmlElement* areas = root->child("areas"))
-    for (const XmlElement* a : areas->children("area")) d.areas.push_back({elementText(*a), numberAttr(*a, "color")});
+    for (const XmlElement* a : areas->children("area")) {
+      const std::optional<int> colour = colourNumber(*a);
+      if (!colour && a->hasAttr("color"))
+        error("an area of " + drawingId + " has colour \"" + a->attrOr("color", "") +
+              "\", not a colour number; it must stay white");
+      d.areas.push_back({elementText(*a), colour});
+    }
   d.base = trimmedText(root->child("base"));
   if (const XmlElement* palette = root->child("palette"))
     for (const XmlElement* c : palette->children("color")) d.palette.push_back(hex2rgb(c->attr("value")));
-  if (d.areas.empty() || d.width <= 0 || d.height <= 0) {
+  // A size past what a float holds is none either.
+  if (d.areas.empty() || !(d.width > 0) || !(d.height > 0) || !std::isfinite(d.width) || !std::isfinite(d.height)) {
     error("the drawing file " + file + " has no areas or no size");
     return std::nullopt;
   }

@@ -242,6 +242,30 @@ TEST_F(ColourAsReferenceTest, ALongPaletteAndAFirstAreaWithoutColour) {
   game->destroy();
 }
 
+TEST_F(ColourAsReferenceTest, AColourThatIsNoColourNumberLeavesItsAreaWhite) {
+  for (const char* colour : {"1.5", "1e10", "-3e12"}) {
+    SCOPED_TRACE(colour);
+    auto game = make({.firstArea = std::string("color=\"") + colour + "\""});
+    clearLogs();
+    game->nextIteration("bands");
+    ASSERT_TRUE(game->pPainted);
+    EXPECT_EQ(game->pPainted->areas[0].rightNumber, std::nullopt);
+    EXPECT_EQ(game->pPainted->areas[1].rightNumber, 2);
+    EXPECT_TRUE(logged(std::string("has colour \"") + colour + "\", not a colour number"));
+    game->destroy();
+  }
+}
+
+TEST_F(ColourAsReferenceTest, ADrawingSizePastAFloatIsNoSize) {
+  auto game = make();
+  writeTemp("car/d/bands.xml", R"(<drawing width="1e39" height="100"><areas><area color="1">car/mask0.png</area>)"
+                               R"(</areas><palette><color value="#ff0000"/></palette></drawing>)");
+  game->nextIteration("bands");
+  EXPECT_FALSE(game->pPainted);
+  EXPECT_TRUE(logged("has no areas or no size"));
+  game->destroy();
+}
+
 TEST_F(ColourAsReferenceTest, AMissingDrawingLeavesNone) {
   auto game = make();
   for (const char* id : {"nowhere", "missing"}) {
