@@ -258,9 +258,10 @@ void merge(std::vector<PixelRect>& rects) {
 }
 
 // The commands that draw, in order: clips act through each command's own.
-void drawing(const DrawList& list, std::vector<int>& out) {
+void drawing(const DrawList& list, std::vector<int>& out, int count) {
   out.clear();
-  for (size_t i = 0; i < list.commands.size(); ++i) {
+  const size_t end = count < 0 ? list.commands.size() : std::min(list.commands.size(), static_cast<size_t>(count));
+  for (size_t i = 0; i < end; ++i) {
     const DrawCommand& c = list.commands[i];
     if (c.hidden || c.kind == DrawCommand::Kind::PushClip || c.kind == DrawCommand::Kind::PopClip) continue;
     out.push_back(static_cast<int>(i));
@@ -269,15 +270,16 @@ void drawing(const DrawList& list, std::vector<int>& out) {
 
 }  // namespace
 
-void changedRects(const DrawList& before, const DrawList& after, std::vector<PixelRect>& rects) {
+void changedRects(const DrawList& before, const DrawList& after, std::vector<PixelRect>& rects, int beforeCount,
+                  int afterCount) {
   rects.clear();
   if (!(before.root == after.root)) {
     rects.push_back(after.root);
     return;
   }
   static thread_local std::vector<int> a, b;  // reused: frames allocate nothing
-  drawing(before, a);
-  drawing(after, b);
+  drawing(before, a, beforeCount);
+  drawing(after, b, afterCount);
   auto changed = [&](const DrawCommand& c) {
     if (!c.rect.empty()) rects.push_back(c.rect);
   };
@@ -315,11 +317,42 @@ void changedRects(const DrawList& before, const DrawList& after, std::vector<Pix
   if (total > kFullRedrawShare * static_cast<double>(after.root.area())) rects.assign(1, after.root);
 }
 
-void replay(const DrawList& list, Canvas& target, const PixelRect& area) {
+int underSplit(const DrawList& list) {
+  using Kind = DrawCommand::Kind;
+  int split = 0, clips = 0;
+  for (size_t i = 0; i < list.commands.size(); ++i) {
+    const DrawCommand& c = list.commands[i];
+    if (c.kind == Kind::PushClip) ++clips;
+    if (c.kind == Kind::PopClip) --clips;
+    if (clips == 0 && c.depth == 0 && !c.hidden && (c.kind == Kind::Triangles || c.kind == Kind::EndLayer) &&
+        c.rect.contains(list.root))
+      split = static_cast<int>(i) + 1;
+  }
+  return split;
+}
+
+int stillPrefix(const DrawList& before, const DrawList& after) {
+  using Kind = DrawCommand::Kind;
+  if (!(before.root == after.root)) return 0;
+  const auto &a = before.commands, &b = after.commands;
+  int cut = 0, clips = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    const DrawCommand &x = a[i], &y = b[i];
+    if (x.hidden != y.hidden || !before.same(x, after, y)) break;
+    if (x.kind == Kind::PushClip && std::memcmp(&x.area, &y.area, sizeof x.area) != 0) break;
+    if (x.kind == Kind::PushClip) ++clips;
+    if (x.kind == Kind::PopClip) --clips;
+    if (clips == 0 && x.depth == 0 && x.kind != Kind::BeginLayer) cut = static_cast<int>(i) + 1;
+  }
+  return cut;
+}
+
+void replay(const DrawList& list, Canvas& target, const PixelRect& area, int from, int to) {
   using Kind = DrawCommand::Kind;
   target.pushClip(area.bounds());
   const auto& cs = list.commands;
-  for (size_t i = 0; i < cs.size(); ++i) {
+  const size_t end = to < 0 ? cs.size() : std::min(cs.size(), static_cast<size_t>(to));
+  for (size_t i = static_cast<size_t>(std::max(from, 0)); i < end; ++i) {
     const DrawCommand& c = cs[i];
     if (c.hidden) continue;
     switch (c.kind) {

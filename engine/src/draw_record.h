@@ -99,10 +99,24 @@ class RecordingCanvas : public Canvas {
 // The rectangles whose pixels differ between a frame drawn from `before`
 // and one drawn from `after` (few, merged), into `out`; the root when
 // nearly everything changed or the lists cannot be compared.
-void changedRects(const DrawList& before, const DrawList& after, std::vector<PixelRect>& out);
+// Only the first `beforeCount` and `afterCount` commands are compared when
+// given (each where no clip or layer is open).
+void changedRects(const DrawList& before, const DrawList& after, std::vector<PixelRect>& out, int beforeCount = -1,
+                  int afterCount = -1);
 
-// Draws the list's commands that reach `area`, clipped to it.
-void replay(const DrawList& list, Canvas& target, const PixelRect& area);
+// Where the list parts into what lies under its last command at the top
+// level that covers the whole root (an overlay's veil, a backdrop) and what
+// is drawn over it: the index after that command, or 0 when none does.
+int underSplit(const DrawList& list);
+
+// How many of the first commands both lists draw alike, cut back to where
+// no clip or layer is open.
+int stillPrefix(const DrawList& before, const DrawList& after);
+
+// Draws the list's commands [from, to) that reach `area`, clipped to it (to
+// the end when `to` is negative); both must be where no clip or layer is
+// open.
+void replay(const DrawList& list, Canvas& target, const PixelRect& area, int from = 0, int to = -1);
 
 // Drops commands that draw nothing visible: those an opaque command later in
 // the same layer covers whole. Returns how many went.

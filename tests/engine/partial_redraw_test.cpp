@@ -31,6 +31,7 @@ struct Stage {
   Ref<Circle> ball, underCover;
   Ref<Text> label;
   Ref<Group> isolated, clipped;
+  std::vector<Ref<Circle>> pieces;
   std::string dir;
 };
 
@@ -201,6 +202,30 @@ const Change kChanges[] = {
        s.underCover->setFillColor(0, 1, 1, 0.5f);
      },
      Change::Expect::Nothing},
+    {"piecesFallOverAVeil",
+     [](Stage& s, int i) {
+       // The stage under a still veil, drawn once and then only where it
+       // changes, while pieces fall over the veil and the ball moves under it.
+       auto& pieces = s.pieces;
+       if (i == 0) {
+         auto ground = newRect(nullptr, 667, 375, 1334, 750);
+         ground->setFillColor(0.9f, 0.9f, 0.8f);
+         ground->toBack();
+         newRect(nullptr, 667, 375, 1334, 750)->setFillColor(0, 0, 0, 0.5f);
+         for (int k = 0; k < 60; ++k) {
+           pieces.push_back(newCircle(nullptr, 20.f + 22 * k, 40.f + 90 * (k % 7), 10.f + k % 9));
+           pieces.back()->setFillColor(1, 0.6f, 0.8f);
+         }
+       }
+       for (size_t k = 0; k < pieces.size(); ++k) {
+         pieces[k]->y += 12;
+         pieces[k]->rotation += 9;
+         pieces[k]->xScale = 0.3f + 0.2f * ((i + k) % 4);
+       }
+       s.ball->x += 20;
+       if (i == 2) s.picture->removeSelf();
+     },
+     Change::Expect::Whole},  // the veil comes over everything at first
     {"wholeScreenChanges", [](Stage& s, int i) { rt().stage().x += 5; }, Change::Expect::Whole},
 };
 

@@ -16,6 +16,9 @@
 namespace engine {
 namespace {
 
+// Drawing the still part once pays when at least this share (1/n) of the
+// screen is drawn again.
+constexpr long long kUnderShare = 8;
 constexpr float kTiltGravity = 0.5f;
 
 std::string keyName(SDL_Keycode sym) {
@@ -91,6 +94,7 @@ SdlPlatform::~SdlPlatform() {
   if (canvas_ && activeCanvas() == canvas_.get()) setActiveCanvas(nullptr);
   canvas_.reset();  // textures of cached sources stop touching the renderer
   if (target_) SDL_DestroyTexture(target_);
+  if (under_) SDL_DestroyTexture(under_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -119,6 +123,84 @@ bool SdlPlatform::ensureTarget() {
   targetW_ = width_;
   targetH_ = height_;
   rendered_ = false;
+  if (under_) SDL_DestroyTexture(under_);
+  under_ = nullptr;
+  underCount_ = 0;
+  return true;
+}
+
+namespace {
+long long areaOf(const std::vector<PixelRect>& rects) {
+  long long a = 0;
+  for (const PixelRect& r : rects) a += r.area();
+  return a;
+}
+
+// Whether the first `count` commands paint the whole root over at least
+// twice: a copy of their drawing costs less than they do only then.
+bool deepEnough(const DrawList& list, int count) {
+  int whole = 0;
+  for (int i = 0; i < count && i < static_cast<int>(list.commands.size()); ++i) {
+    const DrawCommand& c = list.commands[i];
+    if (!c.hidden && c.kind == DrawCommand::Kind::Triangles && c.rect.contains(list.root) && ++whole >= 2) return true;
+  }
+  return false;
+}
+}  // namespace
+
+// What lies under a full-screen command (a scene under an overlay's veil),
+// or the first commands that keep still, is kept drawn in `under_`, made
+// again only where it changed, as the frame is: each rectangle of the frame
+// then costs one copy of it instead of every layer beneath.
+void SdlPlatform::keepUnder(const DrawList& before, const DrawList& list, const PixelRect& root, bool full) {
+  const int veiled = full ? 0 : underSplit(list);
+  const int still = full ? 0 : stillPrefix(before, list);
+  const long long changed = full ? root.area() : areaOf(rects_);
+  // Worth it while the part beneath changes much less than the frame does.
+  auto cheap = [&](int from, int to) {
+    if (from <= 0 || to <= 0 || !deepEnough(list, to)) return false;
+    changedRects(before, list, underRects_, from, to);
+    return areaOf(underRects_) * 2 <= changed;
+  };
+  const int held = underCount_, lastVeiled = lastSplit_;
+  underCount_ = 0;
+  lastSplit_ = veiled;
+  const bool large = changed * kUnderShare >= root.area();
+  // A still beginning as long costs nothing to keep: it goes first then.
+  const int first = still >= veiled ? still : veiled;
+  for (int split : {first, still}) {
+    if (cheap(held, split)) {  // made again where it changed
+      if (drawUnder(list, underRects_, split)) underCount_ = split;
+      return;
+    }
+    // Drawn whole, once it has kept still for a frame.
+    if (large && cheap(split == veiled ? lastVeiled : split, split)) {
+      underRects_.assign(1, root);
+      if (drawUnder(list, underRects_, split)) underCount_ = split;
+      return;
+    }
+  }
+}
+
+bool SdlPlatform::drawUnder(const DrawList& list, const std::vector<PixelRect>& rects, int count) {
+  if (!under_) {
+    under_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
+    if (!under_) return false;  // drawn without it, as before
+    SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(under_, SDL_ScaleModeNearest);
+  }
+  // Drawn as the frame target is: from black, with the same commands.
+  SDL_SetRenderTarget(renderer_, under_);
+  for (const PixelRect& r : rects) {
+    const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &area);
+    replay(list, *canvas_, r, 0, count);
+  }
+  SDL_SetRenderTarget(renderer_, target_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
   return true;
 }
 
@@ -149,23 +231,27 @@ void SdlPlatform::render(Runtime& runtime) {
   std::vector<PixelRect>& rects = rects_;
   if (full) rects.assign(1, root);
   else changedRects(lists_[last_], list, rects);
+  const DrawList& before = lists_[last_];
   last_ ^= 1;
 
   SDL_SetRenderTarget(renderer_, target_);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  canvas_->resetStats();
+  keepUnder(before, list, root, full);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   if (full) SDL_RenderClear(renderer_);
-  canvas_->resetStats();
   redrawn_ = 0;
   for (const PixelRect& r : rects) {
-    if (!full) {
-      const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+    const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+    if (!full && underCount_) {
+      SDL_RenderCopy(renderer_, under_, &area, &area);
+    } else if (!full) {
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
       SDL_RenderFillRect(renderer_, &area);
     }
-    replay(list, *canvas_, r);
+    replay(list, *canvas_, r, full ? 0 : underCount_);
     redrawn_ += r.area();
   }
   SDL_RenderSetClipRect(renderer_, nullptr);

@@ -56,6 +56,15 @@ class SdlPlatform : public Platform {
   DrawList lists_[2];
   std::vector<PixelRect> rects_;  // to draw again this frame
   int last_ = 0;
+  // The last frame's first commands (those under its last full-screen one,
+  // or those that kept still) drawn: a rectangle drawn again starts from a
+  // copy of it.
+  SDL_Texture* under_ = nullptr;
+  int underCount_ = 0;  // commands it holds; 0: none
+  int lastSplit_ = 0;   // how many the last frame had
+  std::vector<PixelRect> underRects_;  // to draw again in it
+  void keepUnder(const DrawList& before, const DrawList& list, const PixelRect& root, bool full);
+  bool drawUnder(const DrawList& list, const std::vector<PixelRect>& rects, int count);
   bool partial_ = true, exposed_ = false;
   // The window's back buffer holds the last frame presented (software GL).
   bool keepsBackBuffer_ = false, presented_ = false;
