@@ -5,7 +5,7 @@ NF_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbox2d-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-dejavu-core espeak-ng sox libsox-fmt-mp3 lame
+  fonts-dejavu-core espeak-ng sox libsox-fmt-mp3 lame xvfb
   libgl1-mesa-dri libegl-mesa0 libegl1 libgl1
   clang libclang-rt-14-dev libpugixml-dev
   libcurl4-openssl-dev libssl-dev openssl

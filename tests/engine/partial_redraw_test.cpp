@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -102,33 +103,55 @@ class PartialRedrawTest : public EngineTest, public ::testing::WithParamInterfac
     EXPECT_TRUE(platform()->readPixels(rgba, w, h));
     return rgba;
   }
+
+  void checkEqualsAFullRedraw() {
+    const Change& change = GetParam();
+    Stage s = build();
+    ASSERT_TRUE(render());
+    ASSERT_TRUE(platform());
+    const long long screen = static_cast<long long>(frameWidth()) * frameHeight();
+    for (int step = 0; step < 3; ++step) {
+      change.apply(s, step);
+      advance(kFrameMs);
+      ASSERT_TRUE(render());
+      if (change.expect == Change::Expect::Local) {
+        EXPECT_LT(platform()->lastRedrawnPixels(), screen / 2) << step;
+      }
+      if (change.expect == Change::Expect::Nothing) {
+        EXPECT_EQ(platform()->lastRedrawnPixels(), 0) << step;
+      }
+    }
+    screenshot(std::string(change.name) + "-partial.png");
+    const std::vector<std::uint8_t> partial = frame();
+    platform()->setPartialRedraw(false);
+    ASSERT_TRUE(render());
+    platform()->setPartialRedraw(true);
+    const std::vector<std::uint8_t> full = frame();
+    ASSERT_EQ(partial.size(), full.size());
+    size_t differ = 0, first = 0;
+    for (size_t i = 0; i < full.size(); ++i)
+      if (partial[i] != full[i] && differ++ == 0) first = i / 4;
+    EXPECT_EQ(differ, 0u) << "first at (" << first % frameWidth() << ", " << first / frameWidth() << ")";
+  }
 };
 
-TEST_P(PartialRedrawTest, EqualsAFullRedraw) {
-  const Change& change = GetParam();
-  Stage s = build();
-  ASSERT_TRUE(render());
-  ASSERT_TRUE(platform());
-  const long long screen = static_cast<long long>(frameWidth()) * frameHeight();
-  for (int step = 0; step < 3; ++step) {
-    change.apply(s, step);
-    advance(kFrameMs);
-    ASSERT_TRUE(render());
-    if (change.expect == Change::Expect::Local) EXPECT_LT(platform()->lastRedrawnPixels(), screen / 2) << step;
-    if (change.expect == Change::Expect::Nothing) EXPECT_EQ(platform()->lastRedrawnPixels(), 0) << step;
+TEST_P(PartialRedrawTest, EqualsAFullRedraw) { checkEqualsAFullRedraw(); }
+
+// The same in a real window, where software GL keeps the window's back
+// buffer and frames are drawn straight into it. Run by ctest through
+// tests/support/with_xvfb.sh.
+class WindowedPartialRedrawTest : public PartialRedrawTest {
+ protected:
+  void SetUp() override {
+    PartialRedrawTest::SetUp();
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!std::getenv("DISPLAY") || !driver || std::string(driver) != "x11")
+      GTEST_SKIP() << "needs an X display and SDL_VIDEODRIVER=x11";
+    windowed = true;
   }
-  screenshot(std::string(change.name) + "-partial.png");
-  const std::vector<std::uint8_t> partial = frame();
-  platform()->setPartialRedraw(false);
-  ASSERT_TRUE(render());
-  platform()->setPartialRedraw(true);
-  const std::vector<std::uint8_t> full = frame();
-  ASSERT_EQ(partial.size(), full.size());
-  size_t differ = 0, first = 0;
-  for (size_t i = 0; i < full.size(); ++i)
-    if (partial[i] != full[i] && differ++ == 0) first = i / 4;
-  EXPECT_EQ(differ, 0u) << "first at (" << first % frameWidth() << ", " << first / frameWidth() << ")";
-}
+};
+
+TEST_P(WindowedPartialRedrawTest, EqualsAFullRedraw) { checkEqualsAFullRedraw(); }
 
 json burst() {
   return json{{"maxParticles", 60},  {"particleLifespan", 1},   {"speed", 160},
@@ -230,6 +253,8 @@ const Change kChanges[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, PartialRedrawTest, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ChangesInAWindow, WindowedPartialRedrawTest, ::testing::ValuesIn(kChanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

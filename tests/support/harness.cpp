@@ -85,7 +85,7 @@ Platform* EngineTest::platform() {
   if (platform_ && (platformW_ != w || platformH_ != h)) platform_.reset();
   if (!platform_ && !platformFailed_) {
     PlatformOptions po;
-    po.headless = true;
+    po.headless = !windowed;
     po.width = w;
     po.height = h;
     platform_ = Platform::create(po);

@@ -56,6 +56,9 @@ class EngineTest : public ::testing::Test {
 
   // The headless platform, made on first use; nullptr when it cannot start.
   Platform* platform();
+  // Set before the first draw: the platform opens a real window instead
+  // (needs an X display).
+  bool windowed = false;
   // Draws the stage; false when there is no platform (the test fails).
   bool render();
   // Writes the last frame (rendering first if none) as PNG; relative names

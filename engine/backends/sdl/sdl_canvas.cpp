@@ -17,6 +17,14 @@ Uint8 toByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f,
 
 }  // namespace
 
+void setRenderTarget(SDL_Renderer* renderer, SDL_Texture* target) {
+  SDL_SetRenderTarget(renderer, target);
+  // A throwaway clip goes out for this target; what follows differs from it.
+  const SDL_Rect once{0, 0, 1, 1};
+  SDL_RenderSetClipRect(renderer, &once);
+  SDL_RenderSetClipRect(renderer, nullptr);
+}
+
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, bool customBlend)
     : link_(std::make_shared<SdlRendererLink>()), renderer_(renderer), premultiplied_(customBlend) {
   link_->renderer = renderer;
@@ -127,7 +135,7 @@ void SdlCanvas::drawTriangles(Texture* tex, const Vertex* vertices, int vertexCo
   for (int i = 0; i < vertexCount; ++i) {
     const Vertex& v = vertices[i];
     const float a = std::clamp(v.color.a, 0.f, 1.f), k = premultiplied_ ? a : 1.f;
-    vertices_[i] = SDL_Vertex{{v.x, v.y},
+    vertices_[i] = SDL_Vertex{{v.x, v.y + shiftY_},
                               {toByte(v.color.r * k), toByte(v.color.g * k), toByte(v.color.b * k), toByte(a)},
                               {v.u, v.v}};
   }
@@ -154,7 +162,7 @@ SdlCanvas::TargetState SdlCanvas::currentTarget() const {
 
 void SdlCanvas::restoreTarget(const TargetState& s) {
   // Switching targets drops the clip; put it back.
-  SDL_SetRenderTarget(renderer_, s.target);
+  setRenderTarget(renderer_, s.target);
   SDL_RenderSetClipRect(renderer_, s.clipped ? &s.clip : nullptr);
 }
 
@@ -252,7 +260,7 @@ bool SdlCanvas::beginLayer(const Bounds& area) {
   }
   Surface& surface = surfaces_[level.surface];
   surface.inUse = true;
-  SDL_SetRenderTarget(renderer_, surface.texture);
+  setRenderTarget(renderer_, surface.texture);
   // Only the area is read back. A clear of the whole surface costs less per
   // pixel on software GL than a fill (it ignores the clip), so a large area
   // is cleared and a small one (a part of a frame drawn again) filled.
@@ -349,7 +357,7 @@ bool SdlCanvas::beginCapture(int w, int h, const Color& clear) {
   captureW_ = w;
   captureH_ = h;
   beforeCapture_ = currentTarget();
-  SDL_SetRenderTarget(renderer_, capture_);
+  setRenderTarget(renderer_, capture_);
   SDL_RenderSetClipRect(renderer_, nullptr);
   const float k = premultiplied_ ? clear.a : 1.f;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

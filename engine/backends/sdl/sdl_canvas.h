@@ -36,6 +36,12 @@ class SdlTexture : public Texture {
   int w_, h_;
 };
 
+// SDL_SetRenderTarget, then the clip dropped in a way that reaches the GL
+// state: SDL's OpenGL renderer sends a clip only when it differs from the
+// last one it sent, yet the window counts its rows the other way from a
+// texture, so a clip carried across a change of target would land flipped.
+void setRenderTarget(SDL_Renderer* renderer, SDL_Texture* target);
+
 class SdlCanvas : public Canvas {
  public:
   // Custom blend modes need a renderer that has them (OpenGL); without,
@@ -60,6 +66,12 @@ class SdlCanvas : public Canvas {
 
   int triangleCount() const { return triangles_; }  // since the last resetStats
   void resetStats() { triangles_ = 0; }
+  // Moves every drawn vertex down by `dy` pixels. Drawn both into textures
+  // and into the window, whose rows GL counts the other way, an edge lying
+  // exactly on a row of pixel centres would take that row on one and not on
+  // the other; a shift below a pixel's hundredth takes edges off the
+  // centres alike on both.
+  void setVertexShift(float dy) { shiftY_ = dy; }
 
  private:
   Texture* cached(std::shared_ptr<Texture>& slot, const std::uint8_t* rgba, int w, int h, const std::string& what,
@@ -80,6 +92,7 @@ class SdlCanvas : public Canvas {
   std::shared_ptr<SdlRendererLink> link_;
   SDL_Renderer* renderer_;
   bool premultiplied_;
+  float shiftY_ = 0;
   SDL_BlendMode modes_[5];
   std::vector<SDL_Vertex> vertices_;
   std::vector<std::uint8_t> upload_;

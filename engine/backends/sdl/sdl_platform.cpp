@@ -20,6 +20,8 @@ namespace {
 // screen is drawn again.
 constexpr long long kUnderShare = 8;
 constexpr float kTiltGravity = 0.5f;
+// Two steps of software GL's 1/256 pixel grid.
+constexpr float kWindowShift = 1.f / 128;
 
 std::string keyName(SDL_Keycode sym) {
   std::string name = SDL_GetKeyName(sym);
@@ -48,6 +50,11 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const PlatformOptions& o) {
   // Headless needs no X server: SDL's offscreen driver renders through EGL
   // on Mesa's software GL.
   if (o.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // Mesa's software GL starts a raster thread per core. Most frames redraw a
+  // small part, where handing it out costs more than it saves; a few
+  // threads still draw a whole screen within a frame. A setting of the
+  // user's own stays.
+  setenv("LP_NUM_THREADS", "4", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log(std::string("[Platform] - Error: cannot start SDL video: ") + SDL_GetError());
     return nullptr;
@@ -74,7 +81,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const PlatformOptions& o) {
   p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (p->renderer_) {
     p->openGL_ = true;
-    p->keepsBackBuffer_ = !o.headless && keepsBackBuffer();
+    // Known only of Mesa's software GL under X11.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    p->keepsBackBuffer_ = !o.headless && driver && std::string(driver) == "x11" && keepsBackBuffer();
+    p->direct_ = p->keepsBackBuffer_;
   } else {
     log(std::string("[Platform] - Error: no OpenGL renderer (") + SDL_GetError() + "), using the software renderer");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -85,6 +95,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const PlatformOptions& o) {
     return nullptr;  // the destructor closes the window
   }
   p->canvas_ = std::make_unique<SdlCanvas>(p->renderer_, p->openGL_);
+  // Drawn into the window and into textures alike (the kept drawing).
+  if (p->direct_) p->canvas_->setVertexShift(kWindowShift);
   setActiveCanvas(p->canvas_.get());  // captures between frames draw through it
   p->updateSize();
   return p;
@@ -108,18 +120,21 @@ void SdlPlatform::updateSize() {
 }
 
 bool SdlPlatform::ensureTarget() {
-  if (target_ && targetW_ == width_ && targetH_ == height_) return true;
+  if (targetW_ == width_ && targetH_ == height_ && (direct_ || target_)) return true;
   if (target_) SDL_DestroyTexture(target_);
-  target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
-  if (!target_) {
-    log(std::string("[Platform] - Error: cannot create the frame target: ") + SDL_GetError());
-    targetW_ = targetH_ = 0;
-    return false;
+  target_ = nullptr;
+  if (!direct_) {
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    if (!target_) {
+      log(std::string("[Platform] - Error: cannot create the frame target: ") + SDL_GetError());
+      targetW_ = targetH_ = 0;
+      return false;
+    }
+    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+    // Copied one to one: smoothing would change nothing and costs the most
+    // per pixel on software GL.
+    SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
   }
-  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-  // Copied one to one: smoothing would change nothing and costs the most
-  // per pixel on software GL.
-  SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
   targetW_ = width_;
   targetH_ = height_;
   rendered_ = false;
@@ -190,7 +205,7 @@ bool SdlPlatform::drawUnder(const DrawList& list, const std::vector<PixelRect>& 
     SDL_SetTextureScaleMode(under_, SDL_ScaleModeNearest);
   }
   // Drawn as the frame target is: from black, with the same commands.
-  SDL_SetRenderTarget(renderer_, under_);
+  setRenderTarget(renderer_, under_);
   for (const PixelRect& r : rects) {
     const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -199,7 +214,7 @@ bool SdlPlatform::drawUnder(const DrawList& list, const std::vector<PixelRect>& 
     SDL_RenderFillRect(renderer_, &area);
     replay(list, *canvas_, r, 0, count);
   }
-  SDL_SetRenderTarget(renderer_, target_);
+  setRenderTarget(renderer_, frame());
   SDL_RenderSetClipRect(renderer_, nullptr);
   return true;
 }
@@ -234,7 +249,7 @@ void SdlPlatform::render(Runtime& runtime) {
   const DrawList& before = lists_[last_];
   last_ ^= 1;
 
-  SDL_SetRenderTarget(renderer_, target_);
+  setRenderTarget(renderer_, frame());
   SDL_RenderSetClipRect(renderer_, nullptr);
   canvas_->resetStats();
   keepUnder(before, list, root, full);
@@ -256,18 +271,21 @@ void SdlPlatform::render(Runtime& runtime) {
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
 
-  SDL_SetRenderTarget(renderer_, nullptr);
+  setRenderTarget(renderer_, nullptr);
   if (!headless_ && (!rects.empty() || exposed_)) {
     // Headless, nobody sees the window: the frame stays in its target, where
-    // screenshots read it, and a full-screen copy per frame is saved. The
-    // copy covers the whole window, so it needs no clear first.
-    if (keepsBackBuffer_ && presented_ && !full && !exposed_) {
-      for (const PixelRect& r : rects) {
-        const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-        SDL_RenderCopy(renderer_, target_, &area, &area);
+    // screenshots read it, and a full-screen copy per frame is saved. Drawn
+    // straight into a kept back buffer, the frame is there already.
+    if (!direct_) {
+      if (keepsBackBuffer_ && presented_ && !full && !exposed_) {
+        for (const PixelRect& r : rects) {
+          const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+          SDL_RenderCopy(renderer_, target_, &area, &area);
+        }
+      } else {
+        // The copy covers the whole window, so it needs no clear first.
+        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
       }
-    } else {
-      SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     }
     SDL_RenderPresent(renderer_);
     presented_ = true;
@@ -277,11 +295,11 @@ void SdlPlatform::render(Runtime& runtime) {
 }
 
 bool SdlPlatform::readPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
-  if (!rendered_ || !target_) return false;
+  if (!rendered_ || !(target_ || direct_)) return false;
   rgba.resize(static_cast<size_t>(targetW_) * targetH_ * 4);
-  SDL_SetRenderTarget(renderer_, target_);
+  setRenderTarget(renderer_, frame());
   const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), targetW_ * 4) == 0;
-  SDL_SetRenderTarget(renderer_, nullptr);
+  setRenderTarget(renderer_, nullptr);
   if (!ok) {
     log(std::string("[Platform] - Error: cannot read the frame back: ") + SDL_GetError());
     return false;

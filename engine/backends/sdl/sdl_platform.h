@@ -47,7 +47,11 @@ class SdlPlatform : public Platform {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* target_ = nullptr;  // the last frame
+  SDL_Texture* target_ = nullptr;  // the last frame, unless drawn direct
+  // Where frames are drawn: the window's own back buffer where it keeps
+  // them (a copy per frame saved), else `target_`.
+  bool direct_ = false;
+  SDL_Texture* frame() const { return direct_ ? nullptr : target_; }
   int targetW_ = 0, targetH_ = 0;
   std::unique_ptr<SdlCanvas> canvas_;
   int width_ = 0, height_ = 0;  // output pixels
