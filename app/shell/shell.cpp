@@ -1,5 +1,6 @@
 #include "shell/shell.h"
 
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -40,6 +41,10 @@ int run(const Options& o, std::function<void(engine::Runtime&)> afterFrame) {
   po.headless = o.headless;
   po.width = o.windowWidth;
   po.height = o.windowHeight;
+  // The audio device opens while the window and GL start: each takes about
+  // a tenth of a second, more where no sound server answers.
+  std::future<std::unique_ptr<engine::Audio>> audioOpening;
+  if (!o.headless) po.videoReady = [&] { audioOpening = std::async(std::launch::async, engine::makeSdlAudio); };
   auto platform = engine::Platform::create(po);
   if (!platform) {
     engine::log("[Shell] - Error: no window or renderer, quitting");
@@ -52,7 +57,7 @@ int run(const Options& o, std::function<void(engine::Runtime&)> afterFrame) {
   // Headless runs keep time with the virtual mixer; a window without a
   // sound card falls back to it too.
   std::unique_ptr<engine::Audio> audio;
-  if (!o.headless) audio = engine::makeSdlAudio();
+  if (audioOpening.valid()) audio = audioOpening.get();
   if (!audio) audio = engine::makeVirtualAudio();
   runtime.setAudio(std::move(audio));
 

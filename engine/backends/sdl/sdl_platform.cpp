@@ -59,6 +59,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const PlatformOptions& o) {
     log(std::string("[Platform] - Error: cannot start SDL video: ") + SDL_GetError());
     return nullptr;
   }
+  if (o.videoReady) o.videoReady();
   std::unique_ptr<SdlPlatform> p(new SdlPlatform());
   p->headless_ = o.headless;
   p->start_ = std::chrono::steady_clock::now();

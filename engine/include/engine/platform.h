@@ -2,6 +2,7 @@
 // The window (or the offscreen surface when headless), its GL renderer and
 // the event pump. SDL stays behind this header.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ struct PlatformOptions {
   bool headless = false;  // SDL's "offscreen" driver: no X server, same drawing
   int width = 1334, height = 750;  // pixels
   std::string title = "Nuba and Fidrel";
+  // Called once the video system is up, before the window and GL start
+  // (which take a while): work to run beside them on a thread of its own
+  // (the audio device's opening) may begin there.
+  std::function<void()> videoReady;
 };
 
 class Platform {
