@@ -225,8 +225,9 @@ void SdlPlatform::render(Runtime& runtime) {
   const ContentArea& c0 = runtime.content();
   if (c0.pixelWidth != width_ || c0.pixelHeight != height_) runtime.setWindowSize(width_, height_);
   if (!headless_) {
-    // Glyphs at least as fine as the screen's pixels.
-    const int scale = std::clamp(static_cast<int>(std::ceil(runtime.content().scale - 1e-3f)), 2, 4);
+    // Glyphs as fine as the screen's pixels and no finer: a text drawn at
+    // twice holds four times the pixels and costs more to draw smaller.
+    const int scale = std::clamp(static_cast<int>(std::ceil(runtime.content().scale - 1e-3f)), 1, 4);
     runtime.resources().setPixelScale(scale);
   }
   if (!ensureTarget()) return;
