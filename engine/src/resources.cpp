@@ -30,6 +30,9 @@ struct Resources::Impl {
   // load stay, so that each is logged once.
   std::unordered_map<std::string, std::weak_ptr<ImageSource>> images;
   std::unordered_map<std::string, std::shared_ptr<ImageSource>> missing;
+  // Texts laid out alike share one layout, and so one texture: an outlined
+  // text is nine copies of itself.
+  std::unordered_map<std::string, std::weak_ptr<TextLayout>> layouts;
   FontCache fonts;
 };
 
@@ -68,7 +71,22 @@ std::shared_ptr<const ImageSource> Resources::image(const std::string& path) {
 
 std::shared_ptr<TextLayout> Resources::layoutText(const std::string& text, const std::string& font, float fontSize,
                                                   float wrapWidth, int align, float boxHeight) {
-  return engine::layoutText(impl_->fonts, text, font, fontSize, wrapWidth, align, pixelScale_, boxHeight);
+  std::string key = text;
+  key.push_back('\0');
+  key += font;
+  key.push_back('\0');
+  const float numbers[3] = {fontSize, wrapWidth, boxHeight};
+  const int ints[2] = {align, pixelScale_};
+  key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+  key.append(reinterpret_cast<const char*>(ints), sizeof ints);
+  if (auto it = impl_->layouts.find(key); it != impl_->layouts.end())
+    if (auto held = it->second.lock()) return held;
+  auto made = engine::layoutText(impl_->fonts, text, font, fontSize, wrapWidth, align, pixelScale_, boxHeight);
+  // Entries of layouts let go are swept now and then, so the map stays small.
+  if (impl_->layouts.size() > 64 && impl_->layouts.size() % 64 == 0)
+    std::erase_if(impl_->layouts, [](const auto& e) { return e.second.expired(); });
+  if (made) impl_->layouts[key] = made;
+  return made;
 }
 
 std::string Resources::fontFile(const std::string& font) { return impl_->fonts.file(font); }
@@ -76,6 +94,7 @@ std::string Resources::fontFile(const std::string& font) { return impl_->fonts.f
 void Resources::clear() {
   impl_->images.clear();
   impl_->missing.clear();
+  impl_->layouts.clear();
   impl_->fonts.clear();
 }
 

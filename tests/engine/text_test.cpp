@@ -160,6 +160,29 @@ TEST_F(TextTest, TextObjectsLayOutLazilyAndAgainOnChange) {
   EXPECT_EQ(countLogs("Error"), 0);
 }
 
+// An outlined text is nine copies of one text: they share one layout (and
+// so one texture) while one holds it, whatever their colours.
+TEST_F(TextTest, TextsLaidOutAlikeShareOneLayout) {
+  auto a = newText(nullptr, {"Well done!", "", 30});
+  auto b = newText(nullptr, {"Well done!", "", 30});
+  b->setFillColor(1, 0, 0);
+  EXPECT_EQ(&a->layout(), &b->layout());
+  const struct {
+    const char* text;
+    float size, width;
+  } others[] = {{"Well done", 30, 0}, {"Well done!", 31, 0}, {"Well done!", 30, 200}};
+  for (const auto& o : others) {
+    auto c = newText(nullptr, {o.text, "", o.size, o.width});
+    EXPECT_NE(&c->layout(), &a->layout()) << o.text << " " << o.size << " " << o.width;
+  }
+  runtime().resources().setPixelScale(3);
+  auto scaled = lay("Well done!", 0, 0, 30);
+  EXPECT_EQ(scaled->pixelScale, 3);
+  ASSERT_TRUE(render());
+  EXPECT_EQ(a->layout().pixelScale, 3);  // laid out again at the new scale, shared again
+  EXPECT_EQ(&a->layout(), scaled.get());
+}
+
 TEST_F(TextTest, WrappedCentredTextDrawsInItsColour) {
   auto t = newText(nullptr, {"Nuba and Fidrel\nplay together in the garden", "DejaVuSans-Bold", 40, 400, TextAlign::Center},
                    667, 375);

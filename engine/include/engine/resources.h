@@ -61,7 +61,8 @@ class Resources {
   // invalid source.
   std::shared_ptr<const ImageSource> image(const std::string& path);
   // align: 0 left, 1 center, 2 right (TextAlign). wrapWidth 0: no wrapping.
-  // boxHeight > 0 with a wrap width: a box the text is fitted into.
+  // boxHeight > 0 with a wrap width: a box the text is fitted into. Texts
+  // laid out alike get the same layout while one holds it: not to be changed.
   std::shared_ptr<TextLayout> layoutText(const std::string& text, const std::string& font,
                                          float fontSize, float wrapWidth, int align, float boxHeight = 0);
   // The font file a name stands for (see fonts.cpp for the search order).
