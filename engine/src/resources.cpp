@@ -22,17 +22,35 @@ void ensureImageCodecs() {
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
 
+// A weak cache: things live while something holds them.
+template <class T>
+using WeakCache = std::unordered_map<std::string, std::weak_ptr<T>>;
+
+template <class T>
+std::shared_ptr<T> heldIn(const WeakCache<T>& cache, const std::string& key) {
+  auto it = cache.find(key);
+  return it == cache.end() ? nullptr : it->second.lock();
+}
+
+template <class T>
+void keepIn(WeakCache<T>& cache, const std::string& key, const std::shared_ptr<T>& value) {
+  // Entries of things let go are swept now and then, so the map stays small.
+  if (cache.size() > 64 && cache.size() % 64 == 0)
+    std::erase_if(cache, [](const auto& e) { return e.second.expired(); });
+  cache[key] = value;
+}
+
 }  // namespace
 
 struct Resources::Impl {
   explicit Impl(const std::string& dir) : fonts(dir) {}
   // Pictures live while something shows or holds them; the ones that do not
   // load stay, so that each is logged once.
-  std::unordered_map<std::string, std::weak_ptr<ImageSource>> images;
+  WeakCache<ImageSource> images;
   std::unordered_map<std::string, std::shared_ptr<ImageSource>> missing;
   // Texts laid out alike share one layout, and so one texture: an outlined
   // text is nine copies of itself.
-  std::unordered_map<std::string, std::weak_ptr<TextLayout>> layouts;
+  WeakCache<TextLayout> layouts;
   FontCache fonts;
 };
 
@@ -49,8 +67,7 @@ std::string Resources::resolve(const std::string& path) const {
 std::shared_ptr<const ImageSource> Resources::image(const std::string& path) {
   const std::string full = resolve(path);
   if (auto it = impl_->missing.find(full); it != impl_->missing.end()) return it->second;
-  if (auto it = impl_->images.find(full); it != impl_->images.end())
-    if (auto held = it->second.lock()) return held;
+  if (auto held = heldIn(impl_->images, full)) return held;
   auto src = std::make_shared<ImageSource>();
   src->path = full;
   if (!loadImageFile(full, src->width, src->height, src->pixels)) {
@@ -62,10 +79,7 @@ std::shared_ptr<const ImageSource> Resources::image(const std::string& path) {
     return src;
   }
   src->reloadable = true;
-  // Entries of pictures let go are swept now and then, so the map stays small.
-  if (impl_->images.size() > 64 && impl_->images.size() % 64 == 0)
-    std::erase_if(impl_->images, [](const auto& e) { return e.second.expired(); });
-  impl_->images[full] = src;
+  keepIn(impl_->images, full, src);
   return src;
 }
 
@@ -79,13 +93,9 @@ std::shared_ptr<TextLayout> Resources::layoutText(const std::string& text, const
   const int ints[2] = {align, pixelScale_};
   key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
   key.append(reinterpret_cast<const char*>(ints), sizeof ints);
-  if (auto it = impl_->layouts.find(key); it != impl_->layouts.end())
-    if (auto held = it->second.lock()) return held;
+  if (auto held = heldIn(impl_->layouts, key)) return held;
   auto made = engine::layoutText(impl_->fonts, text, font, fontSize, wrapWidth, align, pixelScale_, boxHeight);
-  // Entries of layouts let go are swept now and then, so the map stays small.
-  if (impl_->layouts.size() > 64 && impl_->layouts.size() % 64 == 0)
-    std::erase_if(impl_->layouts, [](const auto& e) { return e.second.expired(); });
-  if (made) impl_->layouts[key] = made;
+  if (made) keepIn(impl_->layouts, key, made);
   return made;
 }
 

@@ -45,8 +45,8 @@ std::optional<SceneSpec> readScene(const XmlElement* document, const std::string
     piece.top = num(*p, "top", file);
     if (const XmlElement* grounds = p->child("grounds"))
       for (const XmlElement* g : grounds->children("item"))
-        piece.grounds.push_back({std::string(g->text()), num(*g, "width", file), num(*g, "height", file), num(*g, "left", file),
-                                 num(*g, "top", file)});
+        piece.grounds.push_back({std::string(g->text()), num(*g, "width", file), num(*g, "height", file),
+                                 num(*g, "left", file), num(*g, "top", file)});
     spec.pieces.push_back(std::move(piece));
   }
   if (spec.pieces.empty()) {

@@ -30,8 +30,8 @@ std::string keyName(SDL_Keycode sym) {
 }
 
 // Mesa's software rasterizers keep the window's back buffer from frame to
-// frame (their swap copies it out to the window), so a frame needs to copy
-// there only what changed. Other drivers may hand back any buffer.
+// frame (their swap copies it out to the window), so frames can be drawn
+// there in part. Other drivers may hand back any buffer.
 bool keepsBackBuffer() {
   using GetString = const unsigned char* (*)(unsigned int);
   auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -84,8 +84,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const PlatformOptions& o) {
     p->openGL_ = true;
     // Known only of Mesa's software GL under X11.
     const char* driver = SDL_GetCurrentVideoDriver();
-    p->keepsBackBuffer_ = !o.headless && driver && std::string(driver) == "x11" && keepsBackBuffer();
-    p->direct_ = p->keepsBackBuffer_;
+    p->direct_ = !o.headless && driver && std::string(driver) == "x11" && keepsBackBuffer();
   } else {
     log(std::string("[Platform] - Error: no OpenGL renderer (") + SDL_GetError() + "), using the software renderer");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -198,6 +197,14 @@ void SdlPlatform::keepUnder(const DrawList& before, const DrawList& list, const 
   }
 }
 
+void SdlPlatform::fillBlack(const PixelRect& r) {
+  const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderFillRect(renderer_, &area);
+}
+
 bool SdlPlatform::drawUnder(const DrawList& list, const std::vector<PixelRect>& rects, int count) {
   if (!under_) {
     under_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, targetW_, targetH_);
@@ -208,11 +215,7 @@ bool SdlPlatform::drawUnder(const DrawList& list, const std::vector<PixelRect>& 
   // Drawn as the frame target is: from black, with the same commands.
   setRenderTarget(renderer_, under_);
   for (const PixelRect& r : rects) {
-    const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRect(renderer_, &area);
+    fillBlack(r);
     replay(list, *canvas_, r, 0, count);
   }
   setRenderTarget(renderer_, frame());
@@ -255,19 +258,16 @@ void SdlPlatform::render(Runtime& runtime) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   canvas_->resetStats();
   keepUnder(before, list, root, full);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  if (full) SDL_RenderClear(renderer_);
+  if (full) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   redrawn_ = 0;
   for (const PixelRect& r : rects) {
     const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-    if (!full && underCount_) {
-      SDL_RenderCopy(renderer_, under_, &area, &area);
-    } else if (!full) {
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      SDL_RenderFillRect(renderer_, &area);
-    }
+    if (!full && underCount_) SDL_RenderCopy(renderer_, under_, &area, &area);
+    else if (!full) fillBlack(r);
     replay(list, *canvas_, r, full ? 0 : underCount_);
     redrawn_ += r.area();
   }
@@ -277,20 +277,10 @@ void SdlPlatform::render(Runtime& runtime) {
   if (!headless_ && (!rects.empty() || exposed_)) {
     // Headless, nobody sees the window: the frame stays in its target, where
     // screenshots read it, and a full-screen copy per frame is saved. Drawn
-    // straight into a kept back buffer, the frame is there already.
-    if (!direct_) {
-      if (keepsBackBuffer_ && presented_ && !full && !exposed_) {
-        for (const PixelRect& r : rects) {
-          const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-          SDL_RenderCopy(renderer_, target_, &area, &area);
-        }
-      } else {
-        // The copy covers the whole window, so it needs no clear first.
-        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
-      }
-    }
+    // straight into a kept back buffer, the frame is there already; else the
+    // copy covers the whole window, so it needs no clear first.
+    if (!direct_) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
-    presented_ = true;
     exposed_ = false;
   }
   rendered_ = true;

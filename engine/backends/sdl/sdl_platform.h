@@ -49,7 +49,8 @@ class SdlPlatform : public Platform {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;  // the last frame, unless drawn direct
   // Where frames are drawn: the window's own back buffer where it keeps
-  // them (a copy per frame saved), else `target_`.
+  // them from frame to frame (software GL under X11; a copy per frame
+  // saved), else `target_`.
   bool direct_ = false;
   SDL_Texture* frame() const { return direct_ ? nullptr : target_; }
   int targetW_ = 0, targetH_ = 0;
@@ -69,9 +70,8 @@ class SdlPlatform : public Platform {
   std::vector<PixelRect> underRects_;  // to draw again in it
   void keepUnder(const DrawList& before, const DrawList& list, const PixelRect& root, bool full);
   bool drawUnder(const DrawList& list, const std::vector<PixelRect>& rects, int count);
+  void fillBlack(const PixelRect& r);  // of the current target, unclipped
   bool partial_ = true, exposed_ = false;
-  // The window's back buffer holds the last frame presented (software GL).
-  bool keepsBackBuffer_ = false, presented_ = false;
   long long redrawn_ = 0;
   bool mouseDown_ = false;
   bool left_ = false, right_ = false, up_ = false, down_ = false;
