@@ -250,6 +250,47 @@ TEST_F(RenderTest, JpegDecodesToRgba) {
   EXPECT_EQ(src->pixels[3], 255);
 }
 
+// Pictures shown texel for pixel on whole pixels are sampled without
+// filtering; anything else keeps its filtering, in any order in one frame.
+TEST_F(RenderTest, FilteringFollowsEachDrawOfOnePicture) {
+  const std::string img = writeHalvesImage(tempDir(), "halves.png");
+  auto scaledBefore = newImage(nullptr, img, 64, 32);
+  scaledBefore->x = 100;
+  scaledBefore->y = 100;
+  auto exact = newImage(nullptr, img, 8, 4);  // edges at 196 and 204
+  exact->x = 200;
+  exact->y = 100;
+  auto halfway = newImage(nullptr, img, 8, 4);  // pixel 300 samples both halves
+  halfway->x = 300.5f;
+  halfway->y = 100;
+  auto scaledAfter = newImage(nullptr, img, 64, 32);
+  scaledAfter->x = 100;
+  scaledAfter->y = 200;
+  // The same text on whole and on part pixels, once each shown as laid out.
+  runtime().resources().setPixelScale(1);
+  auto whole = newText(nullptr, {"Ag", "", 30}, 500, 100);
+  auto between = newText(nullptr, {"Ag", "", 30}, 500.4f, 200.3f);
+  ASSERT_TRUE(render());
+
+  auto mixed = [](const Pixel& p) { return p.r > 40 && p.b > 40; };
+  EXPECT_TRUE(mixed(pixelAt(99, 100))) << "magnified, filtered";
+  EXPECT_TRUE(mixed(pixelAt(99, 200))) << "magnified after a sharp draw, filtered";
+  EXPECT_EQ(pixelAt(199, 100), kRed);
+  EXPECT_EQ(pixelAt(200, 100), kBlue);
+  EXPECT_TRUE(mixed(pixelAt(300, 100))) << "half a pixel off, filtered";
+
+  const Bounds tb = whole->contentBounds();
+  int lit = 0;
+  for (int y = static_cast<int>(tb.yMin) - 1; y <= tb.yMax; ++y)
+    for (int x = static_cast<int>(tb.xMin) - 1; x <= tb.xMax; ++x) {
+      ASSERT_EQ(pixelAt(x, y), pixelAt(x, y + 100)) << x << "," << y;
+      lit += pixelAt(x, y).r > 128;
+    }
+  EXPECT_GT(lit, 50);
+  EXPECT_EQ(countLogs("Error"), 0);
+  (void)between;
+}
+
 TEST_F(RenderTest, ImagesAreCachedByResolvedPath) {
   namespace fs = std::filesystem;
   Resources res(tempDir());

@@ -15,6 +15,24 @@ SDL_BlendMode compose(SDL_BlendFactor src, SDL_BlendFactor dst, SDL_BlendFactor 
 
 Uint8 toByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
+// Whether the triangles show the texture one texel to a pixel, only moved:
+// then `dx`, `dy` is that move.
+bool texelForPixel(const Vertex* v, int count, int w, int h, float& dx, float& dy) {
+  constexpr float kSlack = 1e-3f;
+  dx = v[0].x - v[0].u * static_cast<float>(w);
+  dy = v[0].y - v[0].v * static_cast<float>(h);
+  for (int i = 1; i < count; ++i)
+    if (std::fabs(v[i].x - v[i].u * static_cast<float>(w) - dx) > kSlack ||
+        std::fabs(v[i].y - v[i].v * static_cast<float>(h) - dy) > kSlack)
+      return false;
+  return true;
+}
+
+bool whole(float v) { return std::fabs(v - std::round(v)) <= 1e-3f; }
+
+constexpr unsigned kGlTexture2D = 0x0DE1, kGlMinFilter = 0x2801, kGlMagFilter = 0x2800;
+constexpr int kGlNearest = 0x2600, kGlLinear = 0x2601;
+
 }  // namespace
 
 void setRenderTarget(SDL_Renderer* renderer, SDL_Texture* target) {
@@ -28,6 +46,9 @@ void setRenderTarget(SDL_Renderer* renderer, SDL_Texture* target) {
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, bool customBlend)
     : link_(std::make_shared<SdlRendererLink>()), renderer_(renderer), premultiplied_(customBlend) {
   link_->renderer = renderer;
+  // The OpenGL renderer's context is current once it exists.
+  if (customBlend)
+    texParameter_ = reinterpret_cast<decltype(texParameter_)>(SDL_GL_GetProcAddress("glTexParameteri"));
   if (premultiplied_) {
     // Premultiplied alpha throughout: textures and vertex colours are
     // multiplied on the way in, which makes every mode exact and keeps
@@ -89,8 +110,10 @@ Texture* SdlCanvas::cached(std::shared_ptr<Texture>& slot, const std::uint8_t* r
   }
   // A failed upload is remembered (as an empty texture) so it is logged once.
   if (!tex) log("[Render] - Error: cannot upload texture for " + what + " (" + SDL_GetError() + ")");
-  slot = std::make_shared<SdlTexture>(link_, tex, w, h);
-  slot->opaque = opaque;
+  auto made = std::make_shared<SdlTexture>(link_, tex, w, h);
+  made->smooth = !nearest;
+  made->opaque = opaque;
+  slot = made;
   return tex ? slot.get() : nullptr;
 }
 
@@ -123,7 +146,9 @@ Texture* SdlCanvas::texture(const TextLayout& layout) {
   if (layout.pixelWidth <= 0 || layout.pixelHeight <= 0 ||
       layout.pixels.size() < static_cast<size_t>(layout.pixelWidth) * layout.pixelHeight * 4)
     return nullptr;
-  return cached(layout.texture, layout.pixels.data(), layout.pixelWidth, layout.pixelHeight, "a text");
+  Texture* t = cached(layout.texture, layout.pixels.data(), layout.pixelWidth, layout.pixelHeight, "a text");
+  if (t) static_cast<SdlTexture*>(t)->glyphs = true;
+  return t;
 }
 
 void SdlCanvas::drawTriangles(Texture* tex, const Vertex* vertices, int vertexCount, const int* indices,
@@ -131,11 +156,24 @@ void SdlCanvas::drawTriangles(Texture* tex, const Vertex* vertices, int vertexCo
   if (vertexCount <= 0 || indexCount <= 0 || clipEmpty_) return;
   SDL_Texture* sdlTex = tex ? static_cast<SdlTexture*>(tex)->sdl() : nullptr;
   if (tex && !sdlTex) return;
+  // A text shown at its own size sits on whole pixels: sharper, and drawn
+  // without filtering.
+  float snapX = 0, snapY = 0;
+  if (sdlTex) {
+    auto& t = *static_cast<SdlTexture*>(tex);
+    float dx = 0, dy = 0;
+    const bool unit = texelForPixel(vertices, vertexCount, t.width(), t.height(), dx, dy);
+    if (unit && t.glyphs) {
+      snapX = std::round(dx) - dx;
+      snapY = std::round(dy) - dy;
+    }
+    chooseFilter(t, unit && (t.glyphs || (whole(dx) && whole(dy))));
+  }
   vertices_.resize(static_cast<size_t>(vertexCount));
   for (int i = 0; i < vertexCount; ++i) {
     const Vertex& v = vertices[i];
     const float a = std::clamp(v.color.a, 0.f, 1.f), k = premultiplied_ ? a : 1.f;
-    vertices_[i] = SDL_Vertex{{v.x, v.y + shiftY_},
+    vertices_[i] = SDL_Vertex{{v.x + snapX, v.y + snapY + shiftY_},
                               {toByte(v.color.r * k), toByte(v.color.g * k), toByte(v.color.b * k), toByte(a)},
                               {v.u, v.v}};
   }
@@ -144,6 +182,21 @@ void SdlCanvas::drawTriangles(Texture* tex, const Vertex* vertices, int vertexCo
   else SDL_SetRenderDrawBlendMode(renderer_, m);
   SDL_RenderGeometry(renderer_, sdlTex, vertices_.data(), vertexCount, indices, indexCount);
   triangles_ += indexCount / 3;
+}
+
+// Software GL spends much of a frame filtering; a picture shown at its own
+// size on whole pixels needs none, and nearest sampling gives it the same
+// pixels. SDL binds the texture (sending what it has queued that uses it)
+// and forgets the binding after, so its own state stays true.
+void SdlCanvas::chooseFilter(SdlTexture& tex, bool nearest) {
+  if (!tex.smooth || !texParameter_) return;
+  if (nearest == tex.sampledNearest) return;
+  if (SDL_GL_BindTexture(tex.sdl(), nullptr, nullptr) != 0) return;
+  const int filter = nearest ? kGlNearest : kGlLinear;
+  texParameter_(kGlTexture2D, kGlMinFilter, filter);
+  texParameter_(kGlTexture2D, kGlMagFilter, filter);
+  SDL_GL_UnbindTexture(tex.sdl());
+  tex.sampledNearest = nearest;
 }
 
 }  // namespace engine

@@ -29,6 +29,10 @@ class SdlTexture : public Texture {
   int height() const override { return h_; }
   SDL_Texture* sdl() const { return tex_; }  // nullptr: the upload failed
   const SdlRendererLink* link() const { return link_.get(); }
+  // Filtered when scaled; sampled nearest while drawn texel for pixel.
+  bool smooth = false;
+  bool sampledNearest = false;
+  bool glyphs = false;  // a text's
 
  private:
   std::shared_ptr<SdlRendererLink> link_;
@@ -88,12 +92,14 @@ class SdlCanvas : public Canvas {
   void targetSize(SDL_Texture* target, int& w, int& h) const;
   void fillQuad(const Point* corners, SDL_BlendMode mode);
   SDL_BlendMode mode(BlendMode b) const { return modes_[static_cast<int>(b)]; }
+  void chooseFilter(SdlTexture& tex, bool nearest);
 
   std::shared_ptr<SdlRendererLink> link_;
   SDL_Renderer* renderer_;
   bool premultiplied_;
   float shiftY_ = 0;
   SDL_BlendMode modes_[5];
+  void(SDLCALL* texParameter_)(unsigned target, int name, int value) = nullptr;  // glTexParameteri
   std::vector<SDL_Vertex> vertices_;
   std::vector<std::uint8_t> upload_;
   int triangles_ = 0;
