@@ -46,6 +46,25 @@ PixelRect filledRect(const Vertex* v, int count, const int* idx, int indexCount)
   return {ceilToInt(x0), ceilToInt(y0), floorToInt(x1), floorToInt(y1)};
 }
 
+// The pixels an upright quad fills with the opaque middle of its texture,
+// when each screen axis follows one texture axis; empty otherwise. One
+// texel is given up on each side: filtering reaches that far.
+PixelRect solidMiddle(const Texture& tex, const Vertex* v, int count, const int* idx, int indexCount) {
+  const Texture::Area& a = tex.solidTexels;
+  if (a.x1 - a.x0 <= 2 || a.y1 - a.y0 <= 2 || filledRect(v, count, idx, indexCount).empty()) return {};
+  const Vertex &p = v[0], &q = v[2];
+  if (p.u == q.u || p.v == q.v) return {};
+  const float sx = (q.x - p.x) / (q.u - p.u), sy = (q.y - p.y) / (q.v - p.v);
+  auto x = [&](float u) { return p.x + (u - p.u) * sx; };
+  auto y = [&](float t) { return p.y + (t - p.v) * sy; };
+  for (int i : {1, 3})
+    if (std::fabs(x(v[i].u) - v[i].x) > 1e-3f || std::fabs(y(v[i].v) - v[i].y) > 1e-3f) return {};
+  const float w = static_cast<float>(tex.width()), h = static_cast<float>(tex.height());
+  const float xa = x((a.x0 + 1) / w), xb = x((a.x1 - 1) / w), ya = y((a.y0 + 1) / h), yb = y((a.y1 - 1) / h);
+  return {ceilToInt(std::min(xa, xb)), ceilToInt(std::min(ya, yb)), floorToInt(std::max(xa, xb)),
+          floorToInt(std::max(ya, yb))};
+}
+
 }  // namespace
 
 PixelRect PixelRect::intersect(const PixelRect& o) const {
@@ -146,10 +165,11 @@ void RecordingCanvas::drawTriangles(Texture* tex, const Vertex* vertices, int ve
   h = mix(h, vertices, sizeof(Vertex) * vertexCount);
   h = mix(h, indices, sizeof(int) * indexCount);
   c.hash = h;
-  if (c.blend == BlendMode::Normal && (!tex || tex->opaque)) {
+  if (c.blend == BlendMode::Normal) {
     bool solid = true;
     for (int i = 0; i < vertexCount && solid; ++i) solid = vertices[i].color.a >= 1;
-    if (solid) c.solid = filledRect(vertices, vertexCount, indices, indexCount).intersect(c.clip);
+    if (solid && (!tex || tex->opaque)) c.solid = filledRect(vertices, vertexCount, indices, indexCount).intersect(c.clip);
+    else if (solid) c.solid = solidMiddle(*tex, vertices, vertexCount, indices, indexCount).intersect(c.clip);
   }
 }
 
@@ -347,17 +367,56 @@ int stillPrefix(const DrawList& before, const DrawList& after) {
   return cut;
 }
 
+namespace {
+
+// Marks the commands [from, end) whose part in `area` a later top-level
+// opaque fill covers whole; a covered layer is marked at its end.
+void coveredIn(const DrawList& list, const PixelRect& area, size_t from, size_t end, std::vector<char>& covered) {
+  using Kind = DrawCommand::Kind;
+  static thread_local std::vector<PixelRect> covers;  // reused: frames allocate nothing
+  covers.clear();
+  covered.assign(end, 0);
+  for (size_t i = end; i-- > from;) {
+    const DrawCommand& c = list.commands[i];
+    if (c.depth != 0 || c.hidden || (c.kind != Kind::Triangles && c.kind != Kind::EndLayer)) continue;
+    const PixelRect part = c.rect.intersect(area);
+    bool under = false;
+    for (const PixelRect& r : covers) under = under || r.contains(part);
+    if (under) {
+      covered[i] = 1;
+      continue;
+    }
+    const PixelRect solid = c.solid.intersect(area);
+    if (!solid.empty() && covers.size() < 16) covers.push_back(solid);
+  }
+}
+
+}  // namespace
+
+bool coveredFrom(const DrawList& list, const PixelRect& area, int from, int to) {
+  using Kind = DrawCommand::Kind;
+  const size_t end = to < 0 ? list.commands.size() : std::min(list.commands.size(), static_cast<size_t>(to));
+  for (size_t i = static_cast<size_t>(std::max(from, 0)); i < end; ++i) {
+    const DrawCommand& c = list.commands[i];
+    if (c.depth == 0 && !c.hidden && c.kind == Kind::Triangles && c.solid.contains(area)) return true;
+  }
+  return false;
+}
+
 void replay(const DrawList& list, Canvas& target, const PixelRect& area, int from, int to) {
   using Kind = DrawCommand::Kind;
   target.pushClip(area.bounds());
   const auto& cs = list.commands;
   const size_t end = to < 0 ? cs.size() : std::min(cs.size(), static_cast<size_t>(to));
-  for (size_t i = static_cast<size_t>(std::max(from, 0)); i < end; ++i) {
+  const size_t first = static_cast<size_t>(std::max(from, 0));
+  static thread_local std::vector<char> covered;  // reused: frames allocate nothing
+  coveredIn(list, area, first, end, covered);
+  for (size_t i = first; i < end; ++i) {
     const DrawCommand& c = cs[i];
     if (c.hidden) continue;
     switch (c.kind) {
       case Kind::Triangles:
-        if (c.rect.intersects(area))
+        if (c.rect.intersects(area) && !covered[i])
           target.drawTriangles(c.texture, &list.vertices[c.vertexStart], c.vertexCount, &list.indices[c.indexStart],
                                c.indexCount, c.blend);
         break;
@@ -368,8 +427,10 @@ void replay(const DrawList& list, Canvas& target, const PixelRect& area, int fro
         target.popClip();
         break;
       case Kind::BeginLayer:
-        // A layer away from the area is skipped whole, its clips with it.
-        if (!c.rect.intersects(area) && c.match > 0) i = static_cast<size_t>(c.match);
+        // A layer away from the area, or covered there, is skipped whole,
+        // its clips with it.
+        if (c.match > 0 && (!c.rect.intersects(area) || (static_cast<size_t>(c.match) < end && covered[c.match])))
+          i = static_cast<size_t>(c.match);
         else target.beginLayer(c.area);
         break;
       case Kind::MaskLayer:

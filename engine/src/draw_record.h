@@ -114,9 +114,14 @@ int underSplit(const DrawList& list);
 int stillPrefix(const DrawList& before, const DrawList& after);
 
 // Draws the list's commands [from, to) that reach `area`, clipped to it (to
-// the end when `to` is negative); both must be where no clip or layer is
-// open.
+// the end when `to` is negative), but none that a later one of them hides
+// there; both must be where no clip or layer is open.
 void replay(const DrawList& list, Canvas& target, const PixelRect& area, int from = 0, int to = -1);
+
+// Whether a top-level command of [from, to) (to the end when `to` is
+// negative) fills `area` whole with opaque colour: what lies beneath there
+// need not be drawn.
+bool coveredFrom(const DrawList& list, const PixelRect& area, int from, int to = -1);
 
 // Drops commands that draw nothing visible: those an opaque command later in
 // the same layer covers whole. Returns how many went.

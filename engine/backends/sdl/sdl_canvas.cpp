@@ -122,6 +122,7 @@ Texture* SdlCanvas::texture(const ImageSource& source) {
     return t->sdl() ? t : nullptr;
   if (!source.valid() || !source.ensurePixels()) return nullptr;
   Texture* tex = cached(source.texture, source.pixels.data(), source.width, source.height, source.path, source.nearest);
+  if (tex && !tex->opaque) tex->solidTexels = largestOpaqueArea(source.pixels.data(), source.width, source.height);
   // The texture holds the picture now; the pixels decode again if wanted.
   if (tex) source.releasePixels();
   return tex;

@@ -215,7 +215,7 @@ bool SdlPlatform::drawUnder(const DrawList& list, const std::vector<PixelRect>& 
   // Drawn as the frame target is: from black, with the same commands.
   setRenderTarget(renderer_, under_);
   for (const PixelRect& r : rects) {
-    fillBlack(r);
+    if (!coveredFrom(list, r, 0, count)) fillBlack(r);
     replay(list, *canvas_, r, 0, count);
   }
   setRenderTarget(renderer_, frame());
@@ -266,8 +266,11 @@ void SdlPlatform::render(Runtime& runtime) {
   redrawn_ = 0;
   for (const PixelRect& r : rects) {
     const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-    if (!full && underCount_) SDL_RenderCopy(renderer_, under_, &area, &area);
-    else if (!full) fillBlack(r);
+    // Under an opaque fill of the whole rectangle nothing needs to be there.
+    if (!full && !coveredFrom(list, r, underCount_)) {
+      if (underCount_) SDL_RenderCopy(renderer_, under_, &area, &area);
+      else fillBlack(r);
+    }
     replay(list, *canvas_, r, full ? 0 : underCount_);
     redrawn_ += r.area();
   }

@@ -25,7 +25,15 @@ class Texture : public std::enable_shared_from_this<Texture> {
   virtual int width() const = 0;
   virtual int height() const = 0;
   bool opaque = false;  // every pixel fully opaque: it hides what it covers
+  // Texels [x0, x1) x [y0, y1) all fully opaque (a picture with soft or
+  // shaped edges still hides what lies under its middle); empty when none.
+  struct Area {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  } solidTexels;
 };
+
+// The largest upright rectangle of fully opaque pixels in an RGBA picture.
+Texture::Area largestOpaqueArea(const std::uint8_t* rgba, int width, int height);
 
 class Canvas {
  public:
