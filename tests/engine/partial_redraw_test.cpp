@@ -4,6 +4,7 @@
 // and compares.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -29,7 +30,7 @@ using nlohmann::json;
 struct Stage {
   Ref<Image> picture, masked;
   Ref<Rect> box;
-  Ref<Circle> ball, underCover;
+  Ref<Circle> ball, underCover, underMiddle, nearRim;
   Ref<Text> label;
   Ref<Group> isolated, clipped;
   std::vector<Ref<Circle>> pieces;
@@ -94,6 +95,20 @@ class PartialRedrawTest : public EngineTest, public ::testing::WithParamInterfac
     s.underCover = newCircle(nullptr, 200, 660, 30);
     s.underCover->setFillColor(1, 0, 1);
     newRect(nullptr, 200, 650, 300, 160)->setFillColor(0.1f, 0.5f, 0.1f);  // opaque, on top
+    // A round picture, opaque in its middle and soft at its rim, over two
+    // balls: one under the middle, one by the rim.
+    s.underMiddle = newCircle(nullptr, 1150, 200, 8);
+    s.underMiddle->setFillColor(1, 1, 1);
+    s.nearRim = newCircle(nullptr, 1075, 200, 12);
+    s.nearRim->setFillColor(0.9f, 0.2f, 0.9f);
+    const std::string round = writeImage(s.dir + "/round.png", 32, 32, [](int x, int y) {
+      const float d = std::hypot(x + 0.5f - 16, y + 0.5f - 16);
+      const int a = d <= 12 ? 255 : d >= 16 ? 0 : static_cast<int>(255 * (16 - d) / 4);
+      return Pixel{60, 160, 220, a};
+    });
+    auto cover = newImage(nullptr, round, 160, 160);
+    cover->x = 1150;
+    cover->y = 200;
     return s;
   }
 
@@ -225,6 +240,13 @@ const Change kChanges[] = {
        s.underCover->setFillColor(0, 1, 1, 0.5f);
      },
      Change::Expect::Nothing},
+    {"underAPicturesOpaqueMiddle",
+     [](Stage& s, int i) {
+       s.underMiddle->x += i == 1 ? -12 : 6;
+       s.underMiddle->setFillColor(0, 0, 1, 0.5f + 0.2f * i);
+     },
+     Change::Expect::Nothing},
+    {"byAPicturesSoftRim", [](Stage& s, int i) { s.nearRim->y += 9; s.nearRim->x += 3; }},
     {"piecesFallOverAVeil",
      [](Stage& s, int i) {
        // The stage under a still veil, drawn once and then only where it
