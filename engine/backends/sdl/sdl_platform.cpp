@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/input.h"
 #include "engine/log.h"
@@ -51,10 +54,15 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const PlatformOptions& o) {
   // on Mesa's software GL.
   if (o.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   // Mesa's software GL starts a raster thread per core. Most frames redraw a
-  // small part, where handing it out costs more than it saves; a few
-  // threads still draw a whole screen within a frame. A setting of the
+  // small part, where handing it out costs more than it saves; six threads
+  // still draw a busy whole screen in a few milliseconds. A setting of the
   // user's own stays.
-  setenv("LP_NUM_THREADS", "4", 0);
+  setenv("LP_NUM_THREADS", "6", 0);
+#if defined(__GLIBC__)
+  // Software GL takes and frees large blocks as it draws a busy frame; given
+  // back to the system at once, they were faulted in again every frame.
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log(std::string("[Platform] - Error: cannot start SDL video: ") + SDL_GetError());
     return nullptr;
