@@ -168,8 +168,10 @@ void RecordingCanvas::drawTriangles(Texture* tex, const Vertex* vertices, int ve
   if (c.blend == BlendMode::Normal) {
     bool solid = true;
     for (int i = 0; i < vertexCount && solid; ++i) solid = vertices[i].color.a >= 1;
-    if (solid && (!tex || tex->opaque)) c.solid = filledRect(vertices, vertexCount, indices, indexCount).intersect(c.clip);
-    else if (solid) c.solid = solidMiddle(*tex, vertices, vertexCount, indices, indexCount).intersect(c.clip);
+    if (solid)
+      c.solid = (!tex || tex->opaque ? filledRect(vertices, vertexCount, indices, indexCount)
+                                     : solidMiddle(*tex, vertices, vertexCount, indices, indexCount))
+                    .intersect(c.clip);
   }
 }
 
